@@ -1,0 +1,28 @@
+// The backend without a display: keys come from a script, one for each key
+// wait, and a used-up script closes the window.  Frames are not shown; the
+// host writes the last one as a PNG.
+#pragma once
+
+#include <vector>
+
+#include "screen/backend.h"
+
+namespace soridora {
+
+class HeadlessBackend final : public Backend {
+public:
+    explicit HeadlessBackend(std::vector<ScriptedInput> script) : script_(std::move(script)) {}
+
+    void gather_events(EventSink&) override {}
+    void wait_events(EventSink& sink, std::optional<std::chrono::nanoseconds> timeout) override;
+    void present(const IndexedImage&) override {}
+    bool wants_frames() const override { return false; }
+    std::chrono::nanoseconds frame_interval() const override { return std::chrono::milliseconds(16); }
+    void beep() override {}
+
+private:
+    std::vector<ScriptedInput> script_;
+    std::size_t next_ = 0;
+};
+
+}  // namespace soridora

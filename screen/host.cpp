@@ -1,0 +1,151 @@
+#include "screen/host.h"
+
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+#include "screen/headless.h"
+#include "screen/png.h"
+#include "screen/runtime.h"
+
+namespace soridora {
+namespace {
+
+long parse_number(const std::string& option, const std::string& value, long minimum, long maximum) {
+    long number = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+    if (error != std::errc{} || end != value.data() + value.size() || number < minimum || number > maximum)
+        throw UsageError{option + " takes a whole number from " + std::to_string(minimum) + " to " +
+                         std::to_string(maximum) + ", not '" + value + "'"};
+    return number;
+}
+
+// The trace goes to a temporary file that replaces the target only once
+// the run is over, so an interrupted run leaves no half-written trace.
+class TraceFile {
+public:
+    explicit TraceFile(std::string path) : path_(std::move(path)) {
+        if (path_.empty()) return;
+        stream_.open(path_ + ".part", std::ios::binary | std::ios::trunc);
+        if (!stream_) throw std::runtime_error("cannot write the trace " + path_);
+    }
+    std::ostream* stream() { return path_.empty() ? nullptr : &stream_; }
+    std::string commit() {
+        if (path_.empty()) return {};
+        stream_.close();
+        if (!stream_ || std::rename((path_ + ".part").c_str(), path_.c_str()) != 0) {
+            std::remove((path_ + ".part").c_str());
+            return "cannot write the trace " + path_;
+        }
+        return {};
+    }
+
+private:
+    std::string path_;
+    std::ofstream stream_;
+};
+
+}  // namespace
+
+std::string usage_text() {
+    return "usage: soridora [options]\n"
+           "  --scale N         show the picture N times its size (default: 2 where it fits)\n"
+           "  --pass-us N       nominal time of one pass of a pause, in microseconds\n"
+           "                    (default 10; 0 makes pauses as short as possible)\n"
+           "  --trace FILE      write every screen operation to FILE\n"
+           "  --headless        run without a window, for tests and pictures:\n"
+           "    --keys KEYS     the keys to type, separated by blanks: a printable character,\n"
+           "                    Enter, Up, Down, Left, Right, Esc, Space, F1-F12, or Close;\n"
+           "                    when they are used up, the window counts as closed\n"
+           "    --png FILE      write the final screen to FILE (640 x 400)\n"
+           "                    (--pass-us defaults to 0 here)\n"
+           "  --help            show this text\n";
+}
+
+HostOptions parse_options(const std::vector<std::string>& arguments) {
+    HostOptions options;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& option = arguments[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= arguments.size()) throw UsageError{option + " needs a value"};
+            return arguments[++i];
+        };
+        if (option == "--headless") {
+            options.headless = true;
+        } else if (option == "--help" || option == "-h") {
+            options.help = true;
+        } else if (option == "--keys") {
+            try {
+                options.keys = parse_key_script(value());
+            } catch (const KeyScriptError& error) {
+                throw UsageError{"unknown key '" + error.token + "' in --keys"};
+            }
+        } else if (option == "--png") {
+            options.png_path = value();
+        } else if (option == "--trace") {
+            options.trace_path = value();
+        } else if (option == "--pass-us") {
+            options.pass_us = parse_number(option, value(), 0, 1'000'000);
+        } else if (option == "--scale") {
+            options.scale = static_cast<int>(parse_number(option, value(), 1, 16));
+        } else {
+            throw UsageError{"unknown option '" + option + "'"};
+        }
+    }
+    if (!options.headless && (!options.keys.empty() || !options.png_path.empty()))
+        throw UsageError{"--keys and --png go with --headless"};
+    return options;
+}
+
+int run_host(const HostOptions& options, void (*program)(), const WindowFactory& open_window) {
+    std::unique_ptr<Backend> backend;
+    if (options.headless) backend = std::make_unique<HeadlessBackend>(options.keys);
+    else backend = open_window(options);
+
+    TraceFile trace_file(options.trace_path);
+    Trace trace(trace_file.stream());
+    const auto pass_us = options.pass_us.value_or(options.headless ? 0 : 10);
+    int status = kExitOk;
+    IndexedImage last_frame;
+    {
+        Runtime runtime(*backend, trace, std::chrono::microseconds(pass_us));
+        try {
+            program();
+        } catch (const ProgramEnd&) {
+        } catch (const std::exception& error) {
+            std::cerr << "soridora: " << error.what() << '\n';
+            status = kExitFailure;
+        }
+        last_frame = runtime.screen().compose();
+    }
+    for (const std::string& problem : {trace_file.commit(),
+                                       options.png_path.empty() ? std::string{} : write_png(options.png_path, last_frame)}) {
+        if (problem.empty()) continue;
+        std::cerr << "soridora: " << problem << '\n';
+        status = kExitFailure;
+    }
+    return status;
+}
+
+int host_main(int argc, char** argv, void (*program)(), const WindowFactory& open_window) {
+    try {
+        const HostOptions options = parse_options(std::vector<std::string>(argv + 1, argv + argc));
+        if (options.help) {
+            std::cout << usage_text();
+            return kExitOk;
+        }
+        return run_host(options, program, open_window);
+    } catch (const UsageError& error) {
+        std::cerr << "soridora: " << error.message << "\n" << usage_text();
+        return kExitUsage;
+    } catch (const NoDisplay& error) {
+        std::cerr << "soridora: " << error.message << " (without a display, try --headless)\n";
+        return kExitNoDisplay;
+    } catch (const std::exception& error) {
+        std::cerr << "soridora: " << error.what() << '\n';
+        return kExitFailure;
+    }
+}
+
+}  // namespace soridora

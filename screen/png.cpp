@@ -1,0 +1,90 @@
+#include "screen/png.h"
+
+#include <png.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace soridora {
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+bool encode(std::FILE* file, const IndexedImage& image) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    std::vector<png_byte> row((image.width + 1) / 2);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, image.width, image.height, 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_color palette[16];
+    for (int i = 0; i < 16; ++i) palette[i] = {kPalette[i].r, kPalette[i].g, kPalette[i].b};
+    png_set_PLTE(png, info, palette, 16);
+    png_write_info(png, info);
+    for (int y = 0; y < image.height; ++y) {
+        std::fill(row.begin(), row.end(), 0);
+        for (int x = 0; x < image.width; ++x)
+            row[x / 2] |= static_cast<png_byte>((image.at(x, y) & 15) << (x % 2 ? 0 : 4));
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+std::optional<std::uint8_t> palette_index(const png_byte* rgb) {
+    for (std::size_t i = 0; i < kPalette.size(); ++i)
+        if (kPalette[i].r == rgb[0] && kPalette[i].g == rgb[1] && kPalette[i].b == rgb[2])
+            return static_cast<std::uint8_t>(i);
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string write_png(const std::string& path, const IndexedImage& image) {
+    const std::string temporary = path + ".part";
+    File file(std::fopen(temporary.c_str(), "wb"));
+    if (!file) return "cannot write " + path + ": " + std::strerror(errno);
+    const bool encoded = encode(file.get(), image);
+    const bool closed = std::fclose(file.release()) == 0;
+    if (!encoded || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
+        const std::string reason = std::strerror(errno);
+        std::remove(temporary.c_str());
+        return "cannot write " + path + ": " + reason;
+    }
+    return {};
+}
+
+std::optional<IndexedImage> read_png(const std::string& path) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, path.c_str())) return std::nullopt;
+    png.format = PNG_FORMAT_RGB;
+    std::vector<png_byte> rgb(PNG_IMAGE_SIZE(png));
+    if (!png_image_finish_read(&png, nullptr, rgb.data(), 0, nullptr)) return std::nullopt;
+    IndexedImage image;
+    image.width = static_cast<int>(png.width);
+    image.height = static_cast<int>(png.height);
+    image.pixels.resize(std::size_t(image.width) * image.height);
+    for (std::size_t i = 0; i < image.pixels.size(); ++i) {
+        const auto index = palette_index(&rgb[i * 3]);
+        if (!index) return std::nullopt;
+        image.pixels[i] = *index;
+    }
+    return image;
+}
+
+}  // namespace soridora

@@ -1,0 +1,21 @@
+// PNG files of the screen: written as 4-bit palette images with the screen's
+// palette, read back (palette or RGB) as palette indices.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "screen/image.h"
+
+namespace soridora {
+
+// Writes to a temporary file beside the target and renames it into place, so
+// a failed write leaves nothing half-written.  Returns an error message, or
+// the empty text on success.
+std::string write_png(const std::string& path, const IndexedImage& image);
+
+// Reads a PNG whose colours all belong to the palette.  Returns nothing when
+// the file cannot be read or holds a colour outside the palette.
+std::optional<IndexedImage> read_png(const std::string& path);
+
+}  // namespace soridora

@@ -1,0 +1,236 @@
+#include "screen/runtime.h"
+
+#include <stdexcept>
+
+#include "screen/charset.h"
+#include "screen/operations.h"
+
+namespace soridora {
+namespace {
+
+using namespace std::chrono_literals;
+
+Runtime* active_runtime = nullptr;
+
+// How often a pause looks at the clock and the window, counted in nominal time
+// and, for very short passes, in passes.
+constexpr auto kServiceInterval = 1ms;
+constexpr unsigned kPassesPerService = 4096;
+// Further behind the schedule than this, a pause starts it afresh.
+constexpr auto kMaxLag = 20ms;
+// Operations take the window's events at most this often.
+constexpr auto kGatherInterval = 1ms;
+
+std::uint8_t colour_index(int colour) { return static_cast<std::uint8_t>(colour & 15); }
+
+std::string join(std::initializer_list<std::string> fields) {
+    std::string out;
+    for (const auto& field : fields) {
+        if (!out.empty()) out += ' ';
+        out += field;
+    }
+    return out;
+}
+
+std::string num(float value) { return Trace::number(value); }
+std::string num(int value) { return std::to_string(value); }
+
+}  // namespace
+
+Runtime::Runtime(Backend& backend, Trace& trace, std::chrono::nanoseconds pass_time)
+    : backend_(backend), trace_(trace), pass_time_(pass_time) {
+    if (active_runtime) throw std::logic_error("a runtime is already running");
+    active_runtime = this;
+    due_ = last_service_due_ = Clock::now();
+}
+
+Runtime::~Runtime() {
+    trace_.flush();
+    active_runtime = nullptr;
+}
+
+Runtime& Runtime::active() {
+    if (!active_runtime) throw std::logic_error("no runtime is running");
+    return *active_runtime;
+}
+
+void Runtime::key_pressed(const HostKey& key) { keys_.push(key_text(key, function_keys_)); }
+
+void Runtime::close_requested() { close_requested_ = true; }
+
+void Runtime::stop_if_closed() {
+    if (!close_requested_) return;
+    trace_.line("CLOSE");
+    throw ProgramEnd{EndReason::Closed};
+}
+
+void Runtime::gather(Clock::time_point now) {
+    backend_.gather_events(*this);
+    last_gather_ = now;
+    stop_if_closed();
+}
+
+void Runtime::present_if_due(Clock::time_point now) {
+    if (!dirty_ || !backend_.wants_frames() || now - last_present_ < backend_.frame_interval()) return;
+    backend_.present(screen_.compose());
+    last_present_ = now;
+    dirty_ = false;
+}
+
+void Runtime::attend() {
+    const auto now = Clock::now();
+    if (now - last_gather_ >= kGatherInterval) gather(now);
+    present_if_due(now);
+}
+
+void Runtime::cls() {
+    attend();
+    trace_.line("CLS");
+    screen_.graphics().clear();
+    screen_.text().clear();
+    drew();
+}
+
+void Runtime::color(int foreground, int background, int border, int attribute, int mask) {
+    attend();
+    if (trace_.enabled()) {
+        std::string out = "COLOR";
+        if (mask & 1) out += " f=" + num(foreground);
+        if (mask & 2) out += " b=" + num(background);
+        if (mask & 4) out += " c=" + num(border);
+        if (mask & 8) out += " a=" + num(attribute);
+        trace_.line(out);
+    }
+    // Background and border have nothing to colour on this screen.
+    if (mask & 1) colour_ = colour_index(foreground);
+    if (mask & 8) attribute_ = static_cast<std::uint8_t>(attribute);
+}
+
+void Runtime::locate(int column, int row) {
+    attend();
+    if (trace_.enabled()) trace_.line(join({"LOCATE", num(column), num(row)}));
+    screen_.text().locate(column, row);
+}
+
+void Runtime::print(int style, const std::string& text) {
+    attend();
+    if (trace_.enabled()) trace_.line(join({"PRINT", num(style), Trace::quoted(text)}));
+    screen_.text().print(text, colour_, attribute_);
+    if (style != 2) screen_.text().end_line();
+    drew();
+}
+
+void Runtime::symbol(float x, float y, int magnification, int colour, int kind, const std::string& text) {
+    attend();
+    if (trace_.enabled())
+        trace_.line(join({"SYMBOL", num(x), num(y), num(magnification), num(colour), num(kind), Trace::quoted(text)}));
+    screen_.graphics().text(x, y, magnification, colour_index(colour), text, screen_.font());
+    drew();
+}
+
+void Runtime::line(float x1, float y1, float x2, float y2, int colour) {
+    attend();
+    if (trace_.enabled()) trace_.line(join({"LINE", num(x1), num(y1), num(x2), num(y2), num(colour)}));
+    screen_.graphics().line(x1, y1, x2, y2, colour_index(colour));
+    drew();
+}
+
+void Runtime::pset(float x, float y, int colour) {
+    attend();
+    if (trace_.enabled()) trace_.line(join({"PSET", num(x), num(y), num(colour)}));
+    screen_.graphics().pset(x, y, colour_index(colour));
+    drew();
+}
+
+void Runtime::circle(float x, float y, float radius, int colour, float ratio, float start, float end) {
+    attend();
+    if (trace_.enabled())
+        trace_.line(join({"CIRCLE", num(x), num(y), num(radius), num(colour), num(ratio), num(start), num(end)}));
+    screen_.graphics().arc(x, y, radius, ratio, start, end, colour_index(colour));
+    drew();
+}
+
+void Runtime::beep() {
+    attend();
+    trace_.line("BEEP");
+    backend_.beep();
+}
+
+// Blocks in the backend until a key is queued; a frame drawn since the last
+// present is shown as soon as a frame time allows.
+std::string Runtime::input() {
+    for (;;) {
+        auto now = Clock::now();
+        gather(now);
+        if (auto text = keys_.pop()) {
+            if (trace_.enabled()) trace_.line(join({"INPUT", Trace::quoted(*text)}));
+            return *text;
+        }
+        present_if_due(now);
+        std::optional<std::chrono::nanoseconds> timeout;
+        if (dirty_ && backend_.wants_frames()) timeout = last_present_ + backend_.frame_interval() - now;
+        backend_.wait_events(*this, timeout);
+        stop_if_closed();
+    }
+}
+
+void Runtime::set_function_key(int number, const std::string& text) {
+    attend();
+    if (trace_.enabled()) trace_.line(join({"KEY", num(number), Trace::quoted(text)}));
+    function_keys_.set(number, text);
+}
+
+void Runtime::end() {
+    trace_.line("END");
+    throw ProgramEnd{EndReason::Ended};
+}
+
+void Runtime::pass() {
+    trace_.poll();
+    due_ += pass_time_;
+    if (++passes_since_service_ < kPassesPerService && due_ - last_service_due_ < kServiceInterval) return;
+    service_pause();
+}
+
+void Runtime::service_pause() {
+    passes_since_service_ = 0;
+    auto now = Clock::now();
+    if (due_ < now - kMaxLag) due_ = now;
+    last_service_due_ = due_;
+    gather(now);
+    present_if_due(now);
+    while (due_ > now) {
+        auto wait = due_ - now;
+        if (dirty_ && backend_.wants_frames()) wait = std::min(wait, last_present_ + backend_.frame_interval() - now);
+        backend_.wait_events(*this, std::max(wait, Clock::duration::zero()));
+        now = Clock::now();
+        gather(now);
+        present_if_due(now);
+    }
+}
+
+// The operations the program calls.
+
+void PsCLS() { Runtime::active().cls(); }
+void PsCOLOR(int foreground, int background, int border, int attribute, int mask) {
+    Runtime::active().color(foreground, background, border, attribute, mask);
+}
+void PsLOCATE(int column, int row) { Runtime::active().locate(column, row); }
+void PsPRINT5(int style, const std::string& text) { Runtime::active().print(style, text); }
+void PsSYMBOL40(float x, float y, int magnification, int colour, int kind, const std::string& text) {
+    Runtime::active().symbol(x, y, magnification, colour, kind, text);
+}
+void PsLINE(float x1, float y1, float x2, float y2, int colour) { Runtime::active().line(x1, y1, x2, y2, colour); }
+void PsPSET(float x, float y, int colour) { Runtime::active().pset(x, y, colour); }
+void PsCIRCLE(float x, float y, float radius, int colour, float ratio, float start, float end) {
+    Runtime::active().circle(x, y, radius, colour, ratio, start, end);
+}
+void PsBEEP() { Runtime::active().beep(); }
+std::string PfINPUT241() { return Runtime::active().input(); }
+void PsKEY(int number, const std::string& text) { Runtime::active().set_function_key(number, text); }
+void PsEND() { Runtime::active().end(); }
+void PbCheckTrapMsg() { Runtime::active().pass(); }
+std::string PfAKCNV24(const std::string& text) { return to_full_width(text); }
+std::string PfKACNV24(const std::string& text) { return to_one_byte(text); }
+
+}  // namespace soridora

@@ -1,0 +1,27 @@
+#include "screen/screen.h"
+
+namespace soridora {
+
+IndexedImage Screen::compose() const {
+    IndexedImage frame = graphics_.image();
+    for (int row = 0; row < kTextRows; ++row) {
+        for (int column = 0; column < kTextColumns; ++column) {
+            const Cell& cell = text_.cell(column, row);
+            if (cell.part == Cell::Part::Trail) continue;
+            const bool reverse = cell.attribute == kAttributeReverse;
+            const Glyph& glyph = font_.glyph(cell.code);
+            const int width = std::min(glyph.width, (kTextColumns - column) * 8);
+            for (int gy = 0; gy < 16; ++gy) {
+                std::uint8_t* out = &frame.pixels[(row * 16 + gy) * frame.width + column * 8];
+                for (int gx = 0; gx < width; ++gx) {
+                    const bool ink = glyph.pixel(gx, gy);
+                    if (reverse) out[gx] = ink ? 0 : cell.colour;
+                    else if (ink) out[gx] = cell.colour;
+                }
+            }
+        }
+    }
+    return frame;
+}
+
+}  // namespace soridora

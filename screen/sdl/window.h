@@ -1,0 +1,16 @@
+// The window backend: one resizable SDL2 window that shows the 640 x 400
+// picture scaled by the largest whole factor that fits, centred on black;
+// keys from key-down events; the beep through SDL's audio.
+#pragma once
+
+#include <memory>
+
+#include "screen/backend.h"
+#include "screen/host.h"
+
+namespace soridora {
+
+// Throws NoDisplay when no window can be opened.
+std::unique_ptr<Backend> open_window(const HostOptions& options);
+
+}  // namespace soridora
