@@ -1,0 +1,37 @@
+// Runs routines of the program headless, in this process, on a scripted key
+// list, and gives back the trace and the final screen.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "screen/image.h"
+#include "screen/runtime.h"
+
+namespace soridora::testing {
+
+struct Run {
+    std::vector<std::string> trace;  // one entry per line
+    IndexedImage frame;
+    EndReason reason = EndReason::Closed;
+    TextGrid text;
+
+    std::size_t count(std::string_view prefix) const;    // lines that begin with prefix
+    std::vector<std::string> lines(std::string_view prefix) const;
+    std::string joined() const;
+};
+
+// Resets the program state, calls `prepare`, then `routine`, until it
+// returns or the program ends.
+Run run(void (*routine)(), const std::string& keys, const std::function<void()>& prepare = {});
+
+// The whole program from start-up.
+Run run_program(const std::string& keys);
+
+// Compares the frame with tests/golden/NAME.png.  On a difference, writes
+// the actual picture and trace to the output folder and names both.  With
+// SORIDORA_UPDATE_GOLDEN=1 in the environment it writes the golden instead.
+::testing::AssertionResult matches_golden(const Run& run, const std::string& name);
+
+}  // namespace soridora::testing

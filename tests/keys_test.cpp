@@ -1,0 +1,59 @@
+// Host keys to key texts, the bounded type-ahead queue, and key scripts.
+#include <gtest/gtest.h>
+
+#include "screen/keys.h"
+
+namespace soridora {
+namespace {
+
+using Kind = HostKey::Kind;
+
+TEST(Keys, HostKeysBecomeTheProgramsKeyTexts) {
+    FunctionKeys function_keys;
+    function_keys.set(3, "\xd0");
+    const struct {
+        HostKey key;
+        std::string text;
+    } cases[] = {
+        {{Kind::Character, '7'}, "7"},  {{Kind::Character, 'q'}, "q"}, {{Kind::Enter}, "\x0d"},
+        {{Kind::Up}, "\x1e"},           {{Kind::Down}, "\x1f"},        {{Kind::Right}, "\x1c"},
+        {{Kind::Left}, "\x1d"},         {{Kind::Escape}, "\x1b"},      {{Kind::Space}, " "},
+        {{Kind::Function, 0, 3}, "\xd0"}, {{Kind::Function, 0, 4}, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(key_text(c.key, function_keys), c.text);
+}
+
+TEST(Keys, QueueDropsKeysPastItsBound) {
+    KeyQueue queue;
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(queue.push(std::to_string(i)), i < 16);
+    EXPECT_EQ(queue.size(), KeyQueue::kCapacity);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(queue.pop(), std::to_string(i));
+    EXPECT_FALSE(queue.pop());
+}
+
+TEST(Keys, ScriptTokens) {
+    const auto inputs = parse_key_script("1 ; Enter\tUp Down Left Right Esc Space F1 F12 Close");
+    ASSERT_EQ(inputs.size(), 12u);
+    EXPECT_EQ(inputs[0].key, (HostKey{Kind::Character, '1'}));
+    EXPECT_EQ(inputs[1].key, (HostKey{Kind::Character, ';'}));
+    EXPECT_EQ(inputs[2].key.kind, Kind::Enter);
+    EXPECT_EQ(inputs[7].key.kind, Kind::Escape);
+    EXPECT_EQ(inputs[9].key, (HostKey{Kind::Function, 0, 1}));
+    EXPECT_EQ(inputs[10].key, (HostKey{Kind::Function, 0, 12}));
+    EXPECT_TRUE(inputs[11].close);
+    EXPECT_FALSE(inputs[10].close);
+}
+
+TEST(Keys, UnknownTokensAreNamed) {
+    for (const std::string token : {"F0", "F13", "F01", "enter", "ab", "Close2", "\x01"}) {
+        try {
+            parse_key_script("1 " + token + " 2");
+            ADD_FAILURE() << token << " was taken";
+        } catch (const KeyScriptError& error) {
+            EXPECT_EQ(error.token, token);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace soridora

@@ -1,0 +1,149 @@
+// The runtime's operations as the trace records them, its event handling
+// during pauses, and the type-ahead queue behind key waits.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "screen/operations.h"
+#include "screen/runtime.h"
+#include "tests/harness.h"
+
+namespace soridora {
+namespace {
+
+using testing::run;
+
+TEST(RuntimeTrace, OperationsAndTheirOperands) {
+    const auto result = run(+[] {
+        PsKEY(3, "\xd0");
+        PsCOLOR(7, 0, 7, 4, 15);
+        PsCOLOR(9, 1, 2, 5, 1);
+        PsCOLOR(9, 1, 2, 5, 8);
+        PsCLS();
+        PsLOCATE(15, 7);
+        PsPRINT5(2, "<\x81\x40\x82\x50> ");
+        PsPRINT5(0, "\x8a\x70\x92\x8c");
+        PsSYMBOL40(624, 378, 1, 11, -1, "\x81\xa5");
+        PsLINE(349.130432f, 0.4f, 130, -1, 13);
+        PsPSET(220.0001f, 48.92f, 11);
+        PsCIRCLE(320, 340, 100, 9, 0.4f, 0.5f, 1);
+        PsBEEP();
+        PfINPUT241();
+        PsEND();
+    }, "Enter");
+    const std::vector<std::string> expected = {
+        "KEY 3 \"ﾐ\"",
+        "COLOR f=7 b=0 c=7 a=4",
+        "COLOR f=9",
+        "COLOR a=5",
+        "CLS",
+        "LOCATE 15 7",
+        "PRINT 2 \"<　１> \"",
+        "PRINT 0 \"角柱\"",
+        "SYMBOL 624 378 1 11 -1 \"▼\"",
+        "LINE 349.13043 0.4 130 -1 13",
+        "PSET 220.0001 48.92 11",
+        "CIRCLE 320 340 100 9 0.4 0.5 1",
+        "BEEP",
+        "INPUT \"\\x0d\"",
+        "END",
+    };
+    EXPECT_EQ(result.trace, expected);
+    EXPECT_EQ(result.reason, EndReason::Ended);
+}
+
+TEST(RuntimeTrace, PassesInARowFoldIntoOnePollLine) {
+    const auto result = run(+[] {
+        for (int i = 0; i < 3; ++i) PbCheckTrapMsg();
+        PsLINE(0, 0, 1, 1, 1);
+        for (int i = 0; i < 20000; ++i) PbCheckTrapMsg();
+    }, "");
+    EXPECT_EQ(result.trace, (std::vector<std::string>{"POLL 3", "LINE 0 0 1 1 1", "POLL 20000"}));
+}
+
+TEST(RuntimeTrace, ExhaustedKeysCloseTheWindowAtTheKeyWait) {
+    const auto result = run(+[] {
+        PfINPUT241();
+        PfINPUT241();
+        PsLINE(0, 0, 1, 1, 1);
+    }, "7");
+    EXPECT_EQ(result.trace, (std::vector<std::string>{"INPUT \"7\"", "CLOSE"}));
+    EXPECT_EQ(result.reason, EndReason::Closed);
+}
+
+TEST(RuntimeTrace, FunctionKeysGiveTheirTextsAndNothingUntilGivenOne) {
+    const auto result = run(+[] {
+        PsKEY(10, "\xca");
+        for (int i = 0; i < 3; ++i) PfINPUT241();
+    }, "F10 F1 F3");
+    EXPECT_EQ(result.lines("INPUT"), (std::vector<std::string>{"INPUT \"ﾊ\"", "INPUT \"\"", "INPUT \"\""}));
+}
+
+// A window that sends a burst of keys at its first look, and a close request
+// once asked to wait, or once `close_after` looks have passed.
+class BurstBackend final : public Backend {
+public:
+    BurstBackend(int keys, int close_after) : keys_(keys), close_after_(close_after) {}
+    void gather_events(EventSink& sink) override {
+        ++looks_;
+        for (; keys_ > 0; --keys_) sink.key_pressed(HostKey{HostKey::Kind::Character, 'k'});
+        if (close_after_ && looks_ >= close_after_) sink.close_requested();
+    }
+    void wait_events(EventSink& sink, std::optional<std::chrono::nanoseconds>) override { sink.close_requested(); }
+    void present(const IndexedImage&) override { ++presents_; }
+    bool wants_frames() const override { return true; }
+    std::chrono::nanoseconds frame_interval() const override { return {}; }
+    void beep() override {}
+    int looks_ = 0, presents_ = 0;
+
+private:
+    int keys_, close_after_;
+};
+
+TEST(Runtime, KeysTypedAheadWaitInABoundedQueue) {
+    BurstBackend backend(20, 0);
+    Trace trace;
+    Runtime runtime(backend, trace, std::chrono::nanoseconds(0));
+    int taken = 0;
+    try {
+        for (;;) {
+            PfINPUT241();
+            EXPECT_LE(runtime.keys().size(), KeyQueue::kCapacity);
+            ++taken;
+        }
+    } catch (const ProgramEnd& end) {
+        EXPECT_EQ(end.reason, EndReason::Closed);
+    }
+    EXPECT_EQ(taken, 16);
+}
+
+TEST(Runtime, CloseRequestEndsAPauseWithinAFewThousandPasses) {
+    BurstBackend backend(0, 2);
+    std::ostringstream out;
+    Trace trace(&out);
+    int passes = 0;
+    {
+        Runtime runtime(backend, trace, std::chrono::nanoseconds(0));
+        try {
+            for (; passes < 1'000'000; ++passes) PbCheckTrapMsg();
+        } catch (const ProgramEnd& end) {
+            EXPECT_EQ(end.reason, EndReason::Closed);
+        }
+    }
+    EXPECT_GT(passes, 0);
+    EXPECT_LT(passes, 10'000);
+    EXPECT_EQ(out.str(), "POLL " + std::to_string(passes + 1) + "\nCLOSE\n");
+}
+
+TEST(Runtime, DrawingIsPresentedBeforeTheKeyWaitBlocks) {
+    BurstBackend backend(0, 0);
+    Trace trace;
+    Runtime runtime(backend, trace, std::chrono::nanoseconds(0));
+    PsLINE(0, 0, 10, 10, 4);
+    const int before = backend.presents_;
+    EXPECT_THROW(PfINPUT241(), ProgramEnd);
+    EXPECT_EQ(backend.presents_, before + 1);
+}
+
+}  // namespace
+}  // namespace soridora
