@@ -192,21 +192,24 @@ void Runtime::pass() {
     service_pause();
 }
 
+// Waiting takes the window's events too, so a pause that is ahead of its
+// schedule only waits, and one that is behind only looks.
 void Runtime::service_pause() {
     passes_since_service_ = 0;
     auto now = Clock::now();
     if (due_ < now - kMaxLag) due_ = now;
     last_service_due_ = due_;
-    gather(now);
-    present_if_due(now);
+    if (due_ <= now) gather(now);
     while (due_ > now) {
         auto wait = due_ - now;
         if (dirty_ && backend_.wants_frames()) wait = std::min(wait, last_present_ + backend_.frame_interval() - now);
         backend_.wait_events(*this, std::max(wait, Clock::duration::zero()));
+        stop_if_closed();
         now = Clock::now();
-        gather(now);
+        last_gather_ = now;
         present_if_due(now);
     }
+    present_if_due(now);
 }
 
 // The operations the program calls.

@@ -1,5 +1,7 @@
 #include "screen/screen.h"
 
+#include <algorithm>
+
 namespace soridora {
 
 IndexedImage Screen::compose() const {
@@ -7,8 +9,8 @@ IndexedImage Screen::compose() const {
     for (int row = 0; row < kTextRows; ++row) {
         for (int column = 0; column < kTextColumns; ++column) {
             const Cell& cell = text_.cell(column, row);
-            if (cell.part == Cell::Part::Trail) continue;
             const bool reverse = cell.attribute == kAttributeReverse;
+            if (cell.part == Cell::Part::Trail || (cell.code == ' ' && !reverse)) continue;  // nothing to show
             const Glyph& glyph = font_.glyph(cell.code);
             const int width = std::min(glyph.width, (kTextColumns - column) * 8);
             for (int gy = 0; gy < 16; ++gy) {

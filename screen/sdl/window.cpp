@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -39,20 +40,25 @@ std::optional<HostKey> host_key(const SDL_Keysym& keysym) {
     return std::nullopt;  // modifiers alone and keys without a character
 }
 
+// The frame is kept as an 8-bit palette surface; each present copies to the
+// window only the rectangle that changed since the last one, scaled, so that
+// a step that draws one line sends a strip of pixels, not the whole picture.
 class WindowBackend final : public Backend {
 public:
     explicit WindowBackend(const HostOptions& options) : fixed_scale_(options.scale) {
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) throw NoDisplay{std::string("cannot open a window: ") + SDL_GetError()};
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+        // The window's own framebuffer (X11 shared memory and the like), not one
+        // behind a GL renderer, which without a GPU runs on many CPU threads.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) fail_no_display();
         const int scale = fixed_scale_ ? fixed_scale_ : initial_scale();
         window_ = SDL_CreateWindow("soridora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale,
-                                   kScreenHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                   kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
         if (!window_) fail_no_display();
-        renderer_ = SDL_CreateRenderer(window_, -1, 0);
-        if (!renderer_) fail_no_display();
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth,
-                                     kScreenHeight);
-        if (!texture_) fail_no_display();
+        picture_ = SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 8, SDL_PIXELFORMAT_INDEX8);
+        if (!picture_) throw std::runtime_error(std::string("cannot make the picture: ") + SDL_GetError());
+        SDL_Color colours[16];
+        for (int i = 0; i < 16; ++i) colours[i] = {kPalette[i].r, kPalette[i].g, kPalette[i].b, 255};
+        SDL_SetPaletteColors(picture_->format->palette, colours, 0, 16);
         SDL_DisplayMode mode;
         if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
             frame_interval_ = std::chrono::nanoseconds(1'000'000'000 / mode.refresh_rate);
@@ -61,8 +67,7 @@ public:
 
     ~WindowBackend() override {
         if (audio_) SDL_CloseAudioDevice(audio_);
-        if (texture_) SDL_DestroyTexture(texture_);
-        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (picture_) SDL_FreeSurface(picture_);
         if (window_) SDL_DestroyWindow(window_);
         SDL_Quit();
     }
@@ -85,8 +90,13 @@ public:
     }
 
     void present(const IndexedImage& frame) override {
-        frame_ = frame;
-        draw();
+        const SDL_Rect changed = changed_rect(frame);
+        if (changed.w == 0) return;
+        for (int y = changed.y; y < changed.y + changed.h; ++y)
+            std::memcpy(static_cast<Uint8*>(picture_->pixels) + y * picture_->pitch + changed.x,
+                        &frame.pixels[y * frame.width + changed.x], changed.w);
+        shown_ = frame;
+        show(changed);
     }
 
     bool wants_frames() const override { return true; }
@@ -99,7 +109,7 @@ public:
     }
 
 private:
-    [[noreturn]] void fail_no_display() {
+    [[noreturn]] static void fail_no_display() {
         throw NoDisplay{std::string("cannot open a window: ") + SDL_GetError()};
     }
 
@@ -140,45 +150,55 @@ private:
                 if (event.window.event == SDL_WINDOWEVENT_CLOSE) sink.close_requested();
                 else if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
                          event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                    draw();
+                    show(std::nullopt);
                 break;
             default: break;
         }
     }
 
-    // Converts the latest frame to the palette's colours and shows it at the
-    // largest whole scale that fits the window's pixels, centred on black.
-    void draw() {
-        void* pixels;
-        int pitch;
-        if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
-        for (int y = 0; y < kScreenHeight; ++y) {
-            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + y * pitch);
-            for (int x = 0; x < kScreenWidth; ++x) {
-                const Rgb& c = kPalette[frame_.at(x, y) & 15];
-                row[x] = 0xFF000000u | Uint32(c.r) << 16 | Uint32(c.g) << 8 | c.b;
-            }
+    // The bounding box of the pixels that differ from the picture shown.
+    SDL_Rect changed_rect(const IndexedImage& frame) const {
+        int top = frame.height, bottom = -1, left = frame.width, right = -1;
+        for (int y = 0; y < frame.height; ++y) {
+            const std::uint8_t* now = &frame.pixels[y * frame.width];
+            const std::uint8_t* was = &shown_.pixels[y * frame.width];
+            if (std::memcmp(now, was, frame.width) == 0) continue;
+            top = std::min(top, y);
+            bottom = y;
+            int x = 0;
+            while (now[x] == was[x]) ++x;
+            left = std::min(left, x);
+            x = frame.width - 1;
+            while (now[x] == was[x]) --x;
+            right = std::max(right, x);
         }
-        SDL_UnlockTexture(texture_);
-        int width, height;
-        SDL_GetRendererOutputSize(renderer_, &width, &height);
-        const int scale = fixed_scale_ ? fixed_scale_ : std::max(1, std::min(width / kScreenWidth, height / kScreenHeight));
-        const SDL_Rect target{(width - kScreenWidth * scale) / 2, (height - kScreenHeight * scale) / 2,
-                              kScreenWidth * scale, kScreenHeight * scale};
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        SDL_RenderCopy(renderer_, texture_, nullptr, &target);
-        SDL_RenderPresent(renderer_);
+        if (bottom < 0) return {0, 0, 0, 0};
+        return {left, top, right - left + 1, bottom - top + 1};
+    }
+
+    // Copies a part of the picture (all of it, on black, when none is named)
+    // to the window at the largest whole scale that fits, centred.
+    void show(std::optional<SDL_Rect> part) {
+        SDL_Surface* target = SDL_GetWindowSurface(window_);
+        if (!target) return;
+        const int scale = fixed_scale_ ? fixed_scale_
+                                       : std::max(1, std::min(target->w / kScreenWidth, target->h / kScreenHeight));
+        const int left = (target->w - kScreenWidth * scale) / 2, top = (target->h - kScreenHeight * scale) / 2;
+        SDL_Rect source = part.value_or(SDL_Rect{0, 0, kScreenWidth, kScreenHeight});
+        SDL_Rect scaled{left + source.x * scale, top + source.y * scale, source.w * scale, source.h * scale};
+        if (!part) SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+        SDL_BlitScaled(picture_, &source, target, &scaled);
+        if (part) SDL_UpdateWindowSurfaceRects(window_, &scaled, 1);
+        else SDL_UpdateWindowSurface(window_);
     }
 
     int fixed_scale_;
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
+    SDL_Surface* picture_ = nullptr;
+    IndexedImage shown_;
     SDL_AudioDeviceID audio_ = 0;
     std::vector<Sint16> beep_;
     std::chrono::nanoseconds frame_interval_ = std::chrono::nanoseconds(1'000'000'000 / 60);
-    IndexedImage frame_;
 };
 
 }  // namespace
