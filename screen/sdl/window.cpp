@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -50,6 +52,10 @@ public:
         // behind a GL renderer, which without a GPU runs on many CPU threads.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (SDL_Init(SDL_INIT_VIDEO) != 0) fail_no_display();
+        if (!shows_anything()) {
+            SDL_Quit();
+            throw NoDisplay{"cannot open a window: no display was found"};
+        }
         const int scale = fixed_scale_ ? fixed_scale_ : initial_scale();
         window_ = SDL_CreateWindow("soridora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale,
                                    kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
@@ -111,6 +117,14 @@ public:
 private:
     [[noreturn]] static void fail_no_display() {
         throw NoDisplay{std::string("cannot open a window: ") + SDL_GetError()};
+    }
+
+    // Without a display SDL falls back to drivers that show nothing; those
+    // count only when asked for by name (SDL_VIDEODRIVER).
+    static bool shows_anything() {
+        const std::string driver = SDL_GetCurrentVideoDriver();
+        const char* asked = std::getenv("SDL_VIDEODRIVER");
+        return (driver != "offscreen" && driver != "dummy") || (asked && driver == asked);
     }
 
     // Twice the picture's size where the display's usable area holds it.
