@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
 # The real window under a virtual display: keys typed into it from outside
 # with xdotool must leave the same picture as the headless run of those keys.
-# Usage (under xvfb-run): window_test.sh SORIDORA PNG_COMPARE OUTPUT_DIR
+# Usage (under xvfb-run): window_test.sh SORIDORA PNG_COMPARE OUTPUT_DIR SCALE
 set -euo pipefail
-soridora=$1 png_compare=$2 out=$3
+soridora=$1 png_compare=$2 out=$3 scale=$4
 keys=(Down 2 Up)
 mkdir -p "$out"
 rm -f "$out"/window.trace "$out"/window.png
 
 "$soridora" --headless --keys "${keys[*]}" --png "$out/headless.png"
 
-"$soridora" --scale 1 --trace "$out/window.trace" 2>"$out/window.stderr" &
+"$soridora" --scale "$scale" --trace "$out/window.trace" 2>"$out/window.stderr" &
 pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
 window=$(timeout 10 xdotool search --sync --name '^soridora$' | head -n 1)
@@ -20,7 +20,7 @@ for key in "${keys[@]}"; do xdotool key "$key"; done
 # Look at the window until it shows the picture of the last key, for up to 10 s.
 for attempt in $(seq 50); do
     import -window "$window" "$out/window.png"
-    "$png_compare" "$out/headless.png" "$out/window.png" 2>/dev/null && break
+    "$png_compare" "$out/headless.png" "$out/window.png" "$scale" 2>/dev/null && break
     sleep 0.2
 done
 kill -TERM $pid
@@ -30,5 +30,5 @@ trap - EXIT
 [ "$status" -eq 0 ] || { echo "soridora ended with status $status"; exit 1; }
 inputs=$(grep -c '^INPUT' "$out/window.trace")
 [ "$inputs" -eq ${#keys[@]} ] || { echo "the window took $inputs keys of ${#keys[@]}"; exit 1; }
-"$png_compare" "$out/headless.png" "$out/window.png"
-echo "window picture matches the headless picture"
+"$png_compare" "$out/headless.png" "$out/window.png" "$scale"
+echo "the window's picture at scale $scale matches the headless picture"

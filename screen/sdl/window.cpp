@@ -42,9 +42,10 @@ std::optional<HostKey> host_key(const SDL_Keysym& keysym) {
     return std::nullopt;  // modifiers alone and keys without a character
 }
 
-// The frame is kept as an 8-bit palette surface; each present copies to the
-// window only the rectangle that changed since the last one, scaled, so that
-// a step that draws one line sends a strip of pixels, not the whole picture.
+// The frame is kept as a surface in the window's colours; each present
+// converts and copies to the window only the rectangle that changed since the
+// last one, scaled, so that a step that draws one line sends a strip of
+// pixels, not the whole picture.
 class WindowBackend final : public Backend {
 public:
     explicit WindowBackend(const HostOptions& options) : fixed_scale_(options.scale) {
@@ -52,6 +53,7 @@ public:
         // behind a GL renderer, which without a GPU runs on many CPU threads.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (SDL_Init(SDL_INIT_VIDEO) != 0) fail_no_display();
+        SDL_StopTextInput();  // keys come from key-down events; no input method between
         if (!shows_anything()) {
             SDL_Quit();
             throw NoDisplay{"cannot open a window: no display was found"};
@@ -60,11 +62,13 @@ public:
         window_ = SDL_CreateWindow("soridora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale,
                                    kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
         if (!window_) fail_no_display();
-        picture_ = SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 8, SDL_PIXELFORMAT_INDEX8);
+        // The picture in the window's own pixel format, so that scaling it is a plain stretch.
+        const SDL_Surface* target = SDL_GetWindowSurface(window_);
+        const Uint32 format = target && target->format->BytesPerPixel == 4 ? target->format->format
+                                                                           : Uint32{SDL_PIXELFORMAT_ARGB8888};
+        picture_ = SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 32, format);
         if (!picture_) throw std::runtime_error(std::string("cannot make the picture: ") + SDL_GetError());
-        SDL_Color colours[16];
-        for (int i = 0; i < 16; ++i) colours[i] = {kPalette[i].r, kPalette[i].g, kPalette[i].b, 255};
-        SDL_SetPaletteColors(picture_->format->palette, colours, 0, 16);
+        for (int i = 0; i < 16; ++i) colours_[i] = SDL_MapRGB(picture_->format, kPalette[i].r, kPalette[i].g, kPalette[i].b);
         SDL_DisplayMode mode;
         if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
             frame_interval_ = std::chrono::nanoseconds(1'000'000'000 / mode.refresh_rate);
@@ -98,9 +102,10 @@ public:
     void present(const IndexedImage& frame) override {
         const SDL_Rect changed = changed_rect(frame);
         if (changed.w == 0) return;
-        for (int y = changed.y; y < changed.y + changed.h; ++y)
-            std::memcpy(static_cast<Uint8*>(picture_->pixels) + y * picture_->pitch + changed.x,
-                        &frame.pixels[y * frame.width + changed.x], changed.w);
+        for (int y = changed.y; y < changed.y + changed.h; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(picture_->pixels) + y * picture_->pitch);
+            for (int x = changed.x; x < changed.x + changed.w; ++x) row[x] = colours_[frame.at(x, y) & 15];
+        }
         shown_ = frame;
         show(changed);
     }
@@ -209,6 +214,7 @@ private:
     int fixed_scale_;
     SDL_Window* window_ = nullptr;
     SDL_Surface* picture_ = nullptr;
+    Uint32 colours_[16]{};
     IndexedImage shown_;
     SDL_AudioDeviceID audio_ = 0;
     std::vector<Sint16> beep_;
