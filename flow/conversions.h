@@ -12,7 +12,7 @@ namespace soridora {
 // held within the 16-bit range.
 inline std::int16_t to_int16(float value) {
     constexpr float lo = std::numeric_limits<std::int16_t>::min(), hi = std::numeric_limits<std::int16_t>::max();
-    if (!(value == value)) return 0;
+    if (std::isnan(value)) return 0;
     return static_cast<std::int16_t>(std::nearbyint(std::fmin(std::fmax(value, lo), hi)));
 }
 

@@ -44,7 +44,6 @@ public:
     std::optional<std::string> pop();
     bool empty() const { return texts_.empty(); }
     std::size_t size() const { return texts_.size(); }
-    void clear() { texts_.clear(); }
 
 private:
     std::deque<std::string> texts_;
