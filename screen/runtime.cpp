@@ -72,7 +72,8 @@ void Runtime::gather(Clock::time_point now) {
 
 void Runtime::present_if_due(Clock::time_point now) {
     if (!dirty_ || !backend_.wants_frames() || now - last_present_ < backend_.frame_interval()) return;
-    backend_.present(screen_.compose());
+    screen_.compose(frame_);
+    backend_.present(frame_);
     last_present_ = now;
     dirty_ = false;
 }

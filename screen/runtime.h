@@ -72,6 +72,7 @@ private:
     Backend& backend_;
     Trace& trace_;
     Screen screen_;
+    IndexedImage frame_;  // the latest composed frame, kept to reuse its storage
     KeyQueue keys_;
     FunctionKeys function_keys_;
     std::uint8_t colour_ = 7;

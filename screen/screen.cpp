@@ -4,8 +4,8 @@
 
 namespace soridora {
 
-IndexedImage Screen::compose() const {
-    IndexedImage frame = graphics_.image();
+void Screen::compose(IndexedImage& frame) const {
+    frame = graphics_.image();  // reuses the frame's storage
     for (int row = 0; row < kTextRows; ++row) {
         for (int column = 0; column < kTextColumns; ++column) {
             const Cell& cell = text_.cell(column, row);
@@ -23,7 +23,6 @@ IndexedImage Screen::compose() const {
             }
         }
     }
-    return frame;
 }
 
 }  // namespace soridora

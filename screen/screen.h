@@ -25,7 +25,12 @@ public:
     // Text over graphics: an ordinary cell shows its glyph's pixels in its
     // colour and lets the graphics through elsewhere; a reverse cell is filled
     // with its colour and shows the glyph's pixels in colour 0.
-    IndexedImage compose() const;
+    void compose(IndexedImage& frame) const;
+    IndexedImage compose() const {
+        IndexedImage frame;
+        compose(frame);
+        return frame;
+    }
 
 private:
     const Font& font_;
