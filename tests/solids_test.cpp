@@ -173,6 +173,17 @@ TEST(MovingBase, TopOutlineAndTopEllipse) {
     EXPECT_EQ(arcs.back(), "CIRCLE 320 40 100 11 0.4 0 0.5");
 }
 
+TEST(MovingBase, EveryRunStartsFromTheSameBase) {
+    // The base prism twice in a row, then the base cylinder twice: each run's
+    // first outline is the starting one, whatever the run before it lifted.
+    const auto run = testing::run_program("2 Enter Enter 1 Enter 3 Enter 1 Enter a a Enter 1 Enter 3 Enter 1 Enter a a "
+                                          "2 Enter 1 Enter 3 Enter 1 Enter a a 2 Enter 1 Enter 3 Enter 1 Enter a a");
+    const auto bases = run.lines("LINE 130 350 270 310 11");
+    EXPECT_EQ(bases.size(), 2u);
+    EXPECT_EQ(run.count("CIRCLE 320 340 100 9 0.4 0.5 1"), 2u);
+    EXPECT_EQ(run.count("CIRCLE 320 241 100 11 0.4 0 0.5"), 2u);  // the top after 33 lifts of 3
+}
+
 TEST(Prompts, EachInTheColourItsAnimationSets) {
     const struct {
         const Solid& solid;
