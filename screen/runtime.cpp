@@ -78,6 +78,11 @@ void Runtime::present_if_due(Clock::time_point now) {
     dirty_ = false;
 }
 
+std::optional<Runtime::Clock::duration> Runtime::until_frame(Clock::time_point now) const {
+    if (!dirty_ || !backend_.wants_frames()) return std::nullopt;
+    return last_present_ + backend_.frame_interval() - now;
+}
+
 void Runtime::attend() {
     const auto now = Clock::now();
     if (now - last_gather_ >= kGatherInterval) gather(now);
@@ -168,9 +173,7 @@ std::string Runtime::input() {
             return *text;
         }
         present_if_due(now);
-        std::optional<std::chrono::nanoseconds> timeout;
-        if (dirty_ && backend_.wants_frames()) timeout = last_present_ + backend_.frame_interval() - now;
-        backend_.wait_events(*this, timeout);
+        backend_.wait_events(*this, until_frame(now));
         stop_if_closed();
     }
 }
@@ -201,16 +204,15 @@ void Runtime::service_pause() {
     if (due_ < now - kMaxLag) due_ = now;
     last_service_due_ = due_;
     if (due_ <= now) gather(now);
+    present_if_due(now);
     while (due_ > now) {
-        auto wait = due_ - now;
-        if (dirty_ && backend_.wants_frames()) wait = std::min(wait, last_present_ + backend_.frame_interval() - now);
+        const auto wait = std::min<Clock::duration>(due_ - now, until_frame(now).value_or(due_ - now));
         backend_.wait_events(*this, std::max(wait, Clock::duration::zero()));
         stop_if_closed();
         now = Clock::now();
         last_gather_ = now;
         present_if_due(now);
     }
-    present_if_due(now);
 }
 
 // The operations the program calls.

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <string>
 
 #include "screen/backend.h"
@@ -65,6 +66,8 @@ private:
     void attend();
     void gather(Clock::time_point now);
     void present_if_due(Clock::time_point now);
+    // How long until a frame drawn since the last present may be shown; none is pending without one.
+    std::optional<Clock::duration> until_frame(Clock::time_point now) const;
     void stop_if_closed();
     void drew() { dirty_ = true; }
     void service_pause();
