@@ -9,10 +9,13 @@
 //   present        show a composed frame;
 //   wants_frames   false where nobody looks, so no frame is composed;
 //   frame_interval the display's frame time: frames come no faster;
+//   polls_cheaply  true where gathering costs nothing, so that the runtime
+//                  gathers at every operation and every pass of a pause;
 //   beep           a short tone, or nothing where there is no sound.
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 
 #include "screen/image.h"
@@ -24,6 +27,8 @@ class EventSink {
 public:
     virtual void key_pressed(const HostKey& key) = 0;
     virtual void close_requested() = 0;
+    // Passes of pauses made so far: the clock of scripted input.
+    virtual std::uint64_t passes() const = 0;
 
 protected:
     ~EventSink() = default;
@@ -37,6 +42,7 @@ public:
     virtual void present(const IndexedImage& frame) = 0;
     virtual bool wants_frames() const = 0;
     virtual std::chrono::nanoseconds frame_interval() const = 0;
+    virtual bool polls_cheaply() const = 0;
     virtual void beep() = 0;
 };
 

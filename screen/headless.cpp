@@ -4,6 +4,19 @@
 
 namespace soridora {
 
+void HeadlessBackend::deliver_next(EventSink& sink) {
+    const ScriptedInput& input = script_[next_++];
+    taken_at_ = sink.passes();
+    if (input.close) sink.close_requested();
+    else sink.key_pressed(input.key);
+}
+
+void HeadlessBackend::gather_events(EventSink& sink) {
+    while (next_ < script_.size() && script_[next_].after_passes &&
+           sink.passes() - taken_at_ >= *script_[next_].after_passes)
+        deliver_next(sink);
+}
+
 void HeadlessBackend::wait_events(EventSink& sink, std::optional<std::chrono::nanoseconds> timeout) {
     if (timeout) {  // a pause: nothing arrives meanwhile
         std::this_thread::sleep_for(*timeout);
@@ -13,9 +26,7 @@ void HeadlessBackend::wait_events(EventSink& sink, std::optional<std::chrono::na
         sink.close_requested();
         return;
     }
-    const ScriptedInput& input = script_[next_++];
-    if (input.close) sink.close_requested();
-    else sink.key_pressed(input.key);
+    deliver_next(sink);
 }
 
 }  // namespace soridora

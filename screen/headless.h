@@ -1,5 +1,6 @@
 // The backend without a display: keys come from a script, one for each key
-// wait, and a used-up script closes the window.  Frames are not shown; the
+// wait or, for tokens timed in passes, while the program works; a used-up
+// script closes the window.  Frames are not shown; the
 // host writes the last one as a PNG.
 #pragma once
 
@@ -13,16 +14,20 @@ class HeadlessBackend final : public Backend {
 public:
     explicit HeadlessBackend(std::vector<ScriptedInput> script) : script_(std::move(script)) {}
 
-    void gather_events(EventSink&) override {}
+    void gather_events(EventSink& sink) override;
     void wait_events(EventSink& sink, std::optional<std::chrono::nanoseconds> timeout) override;
     void present(const IndexedImage&) override {}
     bool wants_frames() const override { return false; }
     std::chrono::nanoseconds frame_interval() const override { return std::chrono::milliseconds(16); }
+    bool polls_cheaply() const override { return true; }
     void beep() override {}
 
 private:
+    void deliver_next(EventSink& sink);
+
     std::vector<ScriptedInput> script_;
     std::size_t next_ = 0;
+    std::uint64_t taken_at_ = 0;  // passes when the latest token was taken
 };
 
 }  // namespace soridora

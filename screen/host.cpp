@@ -57,7 +57,9 @@ std::string usage_text() {
            "  --headless        run without a window, for tests and pictures:\n"
            "    --keys KEYS     the keys to type, separated by blanks: a printable character,\n"
            "                    Enter, Up, Down, Left, Right, Esc, Space, F1-F12, or Close;\n"
-           "                    when they are used up, the window counts as closed\n"
+           "                    when they are used up, the window counts as closed;\n"
+           "                    KEY@N arrives while the program works, N passes of its\n"
+           "                    pauses after the key before (Close@500: closed mid-pause)\n"
            "    --png FILE      write the final screen to FILE (640 x 400)\n"
            "                    (--pass-us defaults to 0 here)\n"
            "  --help            show this text\n";

@@ -50,8 +50,18 @@ std::vector<ScriptedInput> parse_key_script(std::string_view script) {
     };
     std::vector<ScriptedInput> inputs;
     std::istringstream words{std::string(script)};
-    for (std::string token; words >> token;) {
+    for (std::string word; words >> word;) {
         ScriptedInput input;
+        std::string token = word;
+        if (const auto at = word.find('@', 1); at != std::string::npos) {
+            token = word.substr(0, at);
+            std::uint64_t passes = 0;
+            const char* first = word.data() + at + 1;
+            const char* last = word.data() + word.size();
+            const auto [end, error] = std::from_chars(first, last, passes);
+            if (first == last || error != std::errc{} || end != last) throw KeyScriptError{word};
+            input.after_passes = passes;
+        }
         int function = 0;
         const bool is_function = token.size() >= 2 && token[0] == 'F' &&
                                  std::from_chars(token.data() + 1, token.data() + token.size(), function).ptr ==
@@ -66,7 +76,7 @@ std::vector<ScriptedInput> parse_key_script(std::string_view script) {
             bool known = false;
             for (const auto& [name, kind] : named)
                 if (token == name) input.key = {kind, 0, 0}, known = true;
-            if (!known) throw KeyScriptError{token};
+            if (!known) throw KeyScriptError{word};
         }
         inputs.push_back(input);
     }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <optional>
 #include <string>
@@ -50,16 +51,21 @@ private:
 };
 
 // One token of a scripted key list: a key, or a close request of the window.
+// A plain token arrives when the program waits for a key; one written with
+// "@N" ("Close@250") arrives while the program works, once it has made N
+// passes of its pauses since the token before was taken (or at its next key
+// wait, if that comes first).
 struct ScriptedInput {
     bool close = false;
     HostKey key;
+    std::optional<std::uint64_t> after_passes;
 };
 
 struct KeyScriptError {
     std::string token;
 };
 
-// Parses a whitespace-separated key list ("1 Enter Down Close").
+// Parses a whitespace-separated key list ("1 Enter Down Close@100").
 // Throws KeyScriptError naming the first token it does not know.
 std::vector<ScriptedInput> parse_key_script(std::string_view script);
 

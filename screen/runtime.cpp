@@ -38,7 +38,7 @@ std::string num(int value) { return std::to_string(value); }
 }  // namespace
 
 Runtime::Runtime(Backend& backend, Trace& trace, std::chrono::nanoseconds pass_time)
-    : backend_(backend), trace_(trace), pass_time_(pass_time) {
+    : backend_(backend), trace_(trace), polls_cheaply_(backend.polls_cheaply()), pass_time_(pass_time) {
     if (active_runtime) throw std::logic_error("a runtime is already running");
     active_runtime = this;
     due_ = last_service_due_ = Clock::now();
@@ -64,10 +64,14 @@ void Runtime::stop_if_closed() {
     throw ProgramEnd{EndReason::Closed};
 }
 
-void Runtime::gather(Clock::time_point now) {
+void Runtime::take_events() {
     backend_.gather_events(*this);
-    last_gather_ = now;
     stop_if_closed();
+}
+
+void Runtime::gather(Clock::time_point now) {
+    last_gather_ = now;
+    take_events();
 }
 
 void Runtime::present_if_due(Clock::time_point now) {
@@ -85,7 +89,7 @@ std::optional<Runtime::Clock::duration> Runtime::until_frame(Clock::time_point n
 
 void Runtime::attend() {
     const auto now = Clock::now();
-    if (now - last_gather_ >= kGatherInterval) gather(now);
+    if (polls_cheaply_ || now - last_gather_ >= kGatherInterval) gather(now);
     present_if_due(now);
 }
 
@@ -191,6 +195,8 @@ void Runtime::end() {
 
 void Runtime::pass() {
     trace_.poll();
+    ++passes_;
+    if (polls_cheaply_) take_events();
     due_ += pass_time_;
     if (++passes_since_service_ < kPassesPerService && due_ - last_service_due_ < kServiceInterval) return;
     service_pause();

@@ -60,11 +60,13 @@ public:
 private:
     void key_pressed(const HostKey& key) override;
     void close_requested() override;
+    std::uint64_t passes() const override { return passes_; }
 
     // Every operation starts here: events are taken now and then, a close
     // request ends the program, and a due frame is presented.
     void attend();
     void gather(Clock::time_point now);
+    void take_events();
     void present_if_due(Clock::time_point now);
     // How long until a frame drawn since the last present may be shown; none is pending without one.
     std::optional<Clock::duration> until_frame(Clock::time_point now) const;
@@ -81,6 +83,7 @@ private:
     std::uint8_t colour_ = 7;
     std::uint8_t attribute_ = kAttributeNormal;
 
+    const bool polls_cheaply_;
     bool close_requested_ = false;
     bool dirty_ = true;
     Clock::time_point last_gather_{};
@@ -90,6 +93,7 @@ private:
     Clock::time_point due_;                // when the latest pass is due
     Clock::time_point last_service_due_;   // due time of the latest pass that was serviced
     unsigned passes_since_service_ = 0;
+    std::uint64_t passes_ = 0;
 };
 
 }  // namespace soridora

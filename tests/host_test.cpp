@@ -77,5 +77,46 @@ TEST(Host, HeadlessRunWritesTraceAndPictureWhole) {
     fs::remove_all(dir);
 }
 
+std::vector<std::string> lines_of(const fs::path& file) {
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// A close request at each kind of moment ends the run at once, with status 0
+// and the trace and picture written: the trace ends at the very pass or key
+// wait where the request came.
+TEST(Host, CloseRequestAtEveryKindOfMomentEndsTheRunCleanly) {
+    const std::string to_prism_sweep = "Enter Enter 1 Enter 1 Enter 1 Enter a a ";
+    const struct {
+        std::string moment, keys;
+        std::vector<std::string> trace_end;
+    } cases[] = {
+        {"key wait on the title screen", "Close", {"PRINT 0 \"母線の移動シミュ－レション\"", "CLOSE"}},
+        {"confirmation pause of the list", "Enter Close@5000", {"POLL 5000", "CLOSE"}},
+        {"settings screen", "Enter Enter Close", {"PRINT 0 \"速い\"", "CLOSE"}},
+        {"delay after the first swept line", to_prism_sweep + "Close@1500",
+         {"LINE 130 350 130 250 5", "POLL 1500", "CLOSE"}},
+        {"middle of a sweep", to_prism_sweep + "Close@123456",
+         {"POLL 3000", "LINE 171 338.28607 171 238.28607 5", "POLL 456", "CLOSE"}},
+        {"lifting a base", "2 Enter Enter 1 Enter 1 Enter 1 Enter a Close@4000", {"LINE 303 363 130 349 9", "POLL 1000", "CLOSE"}},
+    };
+    const fs::path dir = fs::temp_directory_path() / "soridora-close-test";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.moment);
+        const fs::path trace = dir / "run.trace", png = dir / "run.png";
+        fs::remove(trace), fs::remove(png);
+        EXPECT_EQ(host({"--headless", "--keys", c.keys, "--trace", trace.string(), "--png", png.string()}), kExitOk);
+        const auto lines = lines_of(trace);
+        ASSERT_GE(lines.size(), c.trace_end.size());
+        EXPECT_EQ(std::vector<std::string>(lines.end() - c.trace_end.size(), lines.end()), c.trace_end);
+        EXPECT_TRUE(read_png(png.string()));
+    }
+    fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace soridora

@@ -42,10 +42,24 @@ TEST(Keys, ScriptTokens) {
     EXPECT_EQ(inputs[10].key, (HostKey{Kind::Function, 0, 12}));
     EXPECT_TRUE(inputs[11].close);
     EXPECT_FALSE(inputs[10].close);
+    EXPECT_FALSE(inputs[11].after_passes);
+}
+
+TEST(Keys, TimedTokensCarryTheirPasses) {
+    const auto inputs = parse_key_script("Close@250 1@0 @@7 @");
+    ASSERT_EQ(inputs.size(), 4u);
+    EXPECT_TRUE(inputs[0].close);
+    EXPECT_EQ(inputs[0].after_passes, 250u);
+    EXPECT_EQ(inputs[1].key, (HostKey{Kind::Character, '1'}));
+    EXPECT_EQ(inputs[1].after_passes, 0u);
+    EXPECT_EQ(inputs[2].key, (HostKey{Kind::Character, '@'}));
+    EXPECT_EQ(inputs[2].after_passes, 7u);
+    EXPECT_EQ(inputs[3].key, (HostKey{Kind::Character, '@'}));
+    EXPECT_FALSE(inputs[3].after_passes);
 }
 
 TEST(Keys, UnknownTokensAreNamed) {
-    for (const std::string token : {"F0", "F13", "F01", "enter", "ab", "Close2", "\x01"}) {
+    for (const std::string token : {"F0", "F13", "F01", "enter", "ab", "Close2", "\x01", "1@", "1@x", "1@-3", "Enterr@5", "1@2@3"}) {
         try {
             parse_key_script("1 " + token + " 2");
             ADD_FAILURE() << token << " was taken";

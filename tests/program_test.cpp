@@ -22,6 +22,21 @@ std::size_t index_of_last(const testing::Run& run, const std::string& line) {
     return std::string::npos;
 }
 
+// A key held down while the program is busy (here in the confirmation pause
+// of the main menu) repeats into the type-ahead queue, which keeps the first
+// 16; the menu then takes those 16 and the next key as a pupil typed them.
+TEST(TypeAhead, AHeldKeyRepeatsThroughTheBoundedQueue) {
+    std::string keys = "Enter";
+    for (int i = 0; i < 40; ++i) keys += " Down@100";
+    const auto run = run_program(keys + " Enter");
+    EXPECT_EQ(run.count("INPUT \"\\x1f\""), 16u);
+    EXPECT_EQ(run.count("INPUT \"\\x0d\""), 2u);
+    // 16 steps down the list of 5, wrapping, from item 1: the second solid's settings.
+    EXPECT_EQ(MENU1, 1);
+    EXPECT_EQ(MENU, 2);
+    EXPECT_EQ(run.count("SYMBOL 20 16 2 11 0 \"母線の移動シミュ－レション  円柱\""), 1u);
+}
+
 TEST(StartUp, FunctionKeysAndMenuTables) {
     const auto run = run_program("");
     EXPECT_EQ(std::vector<std::string>(run.trace.begin(), run.trace.begin() + 4),

@@ -93,6 +93,7 @@ public:
     void present(const IndexedImage&) override { ++presents_; }
     bool wants_frames() const override { return true; }
     std::chrono::nanoseconds frame_interval() const override { return {}; }
+    bool polls_cheaply() const override { return false; }
     void beep() override {}
     int looks_ = 0, presents_ = 0;
 

@@ -112,6 +112,7 @@ public:
 
     bool wants_frames() const override { return true; }
     std::chrono::nanoseconds frame_interval() const override { return frame_interval_; }
+    bool polls_cheaply() const override { return false; }
 
     void beep() override {
         if (!audio_) return;
