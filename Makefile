@@ -6,15 +6,22 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-# Compilers and build tools; the libraries; what the window test and the
-# benchmark run under (a virtual display, a key typist, a screenshot tool).
-PACKAGES := cmake make g++ pkg-config \
-            libsdl2-dev libpng-dev libgtest-dev googletest \
+SANITIZE_DIR ?= build-sanitize
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 600
+STORM_KEYS ?= 1000000
+
+# Compilers and build tools (clang with its sanitizer and fuzzer runtimes for
+# the checked builds); the libraries; what the window test and the benchmark
+# run under (a virtual display, a key typist, a screenshot tool, Xlib for the
+# close request sent from outside).
+PACKAGES := cmake make g++ pkg-config clang libclang-rt-dev \
+            libsdl2-dev libpng-dev libgtest-dev googletest libx11-dev \
             xvfb xauth xdotool imagemagick
 
 SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
 
-.PHONY: all setup build run test bench clean
+.PHONY: all setup build run test test-sanitize storm fuzz bench clean
 
 all: build
 
@@ -39,9 +46,28 @@ run: build
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
+# The whole test suite again, built with clang under AddressSanitizer and
+# UndefinedBehaviorSanitizer (leaks included).
+test-sanitize: setup
+	CXX=clang++ cmake -S . -B $(SANITIZE_DIR) -DSORIDORA_SANITIZE=ON
+	cmake --build $(SANITIZE_DIR) -j $(JOBS)
+	ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS)
+
+# A longer key storm than the test suite's: STORM_KEYS keys (a million).
+storm: build
+	SORIDORA_STORM_KEYS=$(STORM_KEYS) ./$(BUILD_DIR)/tests/soridora_tests --gtest_filter='KeyStorm.*'
+
+# Coverage-guided key storms with libFuzzer, for FUZZ_SECONDS; new inputs
+# go to $(FUZZ_DIR)/corpus, the seeds in the repository stay as they are.
+fuzz: setup
+	CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DSORIDORA_SANITIZE=ON -DSORIDORA_FUZZ=ON
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target soridora_fuzz
+	mkdir -p $(FUZZ_DIR)/corpus
+	./$(FUZZ_DIR)/tests/soridora_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=2048 $(FUZZ_DIR)/corpus tests/fuzz/corpus
+
 # Figures against their targets; in a virtual display where there is none.
 bench: build
 	$(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1280x1024x24") ./$(BUILD_DIR)/bench/soridora_bench
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)

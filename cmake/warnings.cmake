@@ -1,8 +1,12 @@
-# Warnings on for every target of the project; sanitizers when asked for.
+# Warnings on for every target of the project; sanitizers and fuzzing
+# instrumentation when asked for.
 function(soridora_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
   if(SORIDORA_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  endif()
+  if(SORIDORA_FUZZ)
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
   endif()
 endfunction()

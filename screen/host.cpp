@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "screen/headless.h"
+#include "screen/pending_file.h"
 #include "screen/png.h"
 #include "screen/runtime.h"
 
@@ -20,31 +21,6 @@ long parse_number(const std::string& option, const std::string& value, long mini
                          std::to_string(maximum) + ", not '" + value + "'"};
     return number;
 }
-
-// The trace goes to a temporary file that replaces the target only once
-// the run is over, so an interrupted run leaves no half-written trace.
-class TraceFile {
-public:
-    explicit TraceFile(std::string path) : path_(std::move(path)) {
-        if (path_.empty()) return;
-        stream_.open(path_ + ".part", std::ios::binary | std::ios::trunc);
-        if (!stream_) throw std::runtime_error("cannot write the trace " + path_);
-    }
-    std::ostream* stream() { return path_.empty() ? nullptr : &stream_; }
-    std::string commit() {
-        if (path_.empty()) return {};
-        stream_.close();
-        if (!stream_ || std::rename((path_ + ".part").c_str(), path_.c_str()) != 0) {
-            std::remove((path_ + ".part").c_str());
-            return "cannot write the trace " + path_;
-        }
-        return {};
-    }
-
-private:
-    std::string path_;
-    std::ofstream stream_;
-};
 
 }  // namespace
 
@@ -100,13 +76,18 @@ HostOptions parse_options(const std::vector<std::string>& arguments) {
     return options;
 }
 
+// Both files are opened before the run, so that a path that cannot be
+// written is named at once, and appear only once the run is over.
 int run_host(const HostOptions& options, void (*program)(), const WindowFactory& open_window) {
+    std::optional<PendingFile> trace_file, png_file;
+    if (!options.trace_path.empty()) trace_file.emplace(options.trace_path, "the trace");
+    if (!options.png_path.empty()) png_file.emplace(options.png_path, "the picture");
+
     std::unique_ptr<Backend> backend;
     if (options.headless) backend = std::make_unique<HeadlessBackend>(options.keys);
     else backend = open_window(options);
 
-    TraceFile trace_file(options.trace_path);
-    Trace trace(trace_file.stream());
+    Trace trace(trace_file ? &trace_file->stream() : nullptr);
     const auto pass_us = options.pass_us.value_or(options.headless ? 0 : 10);
     int status = kExitOk;
     IndexedImage last_frame;
@@ -121,8 +102,12 @@ int run_host(const HostOptions& options, void (*program)(), const WindowFactory&
         }
         last_frame = runtime.screen().compose();
     }
-    for (const std::string& problem : {trace_file.commit(),
-                                       options.png_path.empty() ? std::string{} : write_png(options.png_path, last_frame)}) {
+    std::vector<std::string> problems;
+    if (trace_file) problems.push_back(trace_file->commit());
+    if (png_file)
+        problems.push_back(write_png(png_file->stream(), last_frame) ? png_file->commit()
+                                                                    : "cannot write the picture " + options.png_path);
+    for (const std::string& problem : problems) {
         if (problem.empty()) continue;
         std::cerr << "soridora: " << problem << '\n';
         status = kExitFailure;
@@ -141,6 +126,9 @@ int host_main(int argc, char** argv, void (*program)(), const WindowFactory& ope
     } catch (const UsageError& error) {
         std::cerr << "soridora: " << error.message << "\n" << usage_text();
         return kExitUsage;
+    } catch (const FileError& error) {
+        std::cerr << "soridora: " << error.message << '\n';
+        return kExitFailure;
     } catch (const NoDisplay& error) {
         std::cerr << "soridora: " << error.message << " (without a display, try --headless)\n";
         return kExitNoDisplay;

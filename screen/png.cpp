@@ -2,20 +2,22 @@
 
 #include <png.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <memory>
+#include <ostream>
+#include <vector>
+
+#include "screen/pending_file.h"
 
 namespace soridora {
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
+void write_to_stream(png_structp png, png_bytep data, png_size_t length) {
+    static_cast<std::ostream*>(png_get_io_ptr(png))->write(reinterpret_cast<const char*>(data), std::streamsize(length));
+}
+void flush_stream(png_structp png) { static_cast<std::ostream*>(png_get_io_ptr(png))->flush(); }
 
-bool encode(std::FILE* file, const IndexedImage& image) {
+}  // namespace
+
+bool write_png(std::ostream& out, const IndexedImage& image) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
@@ -27,7 +29,7 @@ bool encode(std::FILE* file, const IndexedImage& image) {
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_init_io(png, file);
+    png_set_write_fn(png, &out, write_to_stream, flush_stream);
     png_set_IHDR(png, info, image.width, image.height, 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color palette[16];
@@ -42,8 +44,10 @@ bool encode(std::FILE* file, const IndexedImage& image) {
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    return true;
+    return bool(out);
 }
+
+namespace {
 
 std::optional<std::uint8_t> palette_index(const png_byte* rgb) {
     for (std::size_t i = 0; i < kPalette.size(); ++i)
@@ -55,17 +59,13 @@ std::optional<std::uint8_t> palette_index(const png_byte* rgb) {
 }  // namespace
 
 std::string write_png(const std::string& path, const IndexedImage& image) {
-    const std::string temporary = path + ".part";
-    File file(std::fopen(temporary.c_str(), "wb"));
-    if (!file) return "cannot write " + path + ": " + std::strerror(errno);
-    const bool encoded = encode(file.get(), image);
-    const bool closed = std::fclose(file.release()) == 0;
-    if (!encoded || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        const std::string reason = std::strerror(errno);
-        std::remove(temporary.c_str());
-        return "cannot write " + path + ": " + reason;
+    try {
+        PendingFile file(path, "the picture");
+        if (!write_png(file.stream(), image)) return "cannot write the picture " + path + ": encoding failed";
+        return file.commit();
+    } catch (const FileError& error) {
+        return error.message;
     }
-    return {};
 }
 
 std::optional<IndexedImage> read_png(const std::string& path) {

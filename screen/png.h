@@ -3,11 +3,15 @@
 #pragma once
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "screen/image.h"
 
 namespace soridora {
+
+// Encodes the image onto a stream; false when encoding or the stream failed.
+bool write_png(std::ostream& out, const IndexedImage& image);
 
 // Writes to a temporary file beside the target and renames it into place, so
 // a failed write leaves nothing half-written.  Returns an error message, or

@@ -42,7 +42,12 @@ TEST(Host, ExitStatusesAndMessages) {
         {{"--headless", "--trace"}, kExitUsage, "--trace needs a value"},
         {{"--keys", "1"}, kExitUsage, "go with --headless"},
         {{}, kExitNoDisplay, "try --headless"},
-        {{"--headless", "--trace", "/nonexistent/dir/t.trace"}, kExitFailure, "cannot write the trace"},
+        {{"--headless", "--trace", "/nonexistent/dir/t.trace"}, kExitFailure,
+         "cannot write the trace /nonexistent/dir/t.trace: No such file or directory"},
+        {{"--headless", "--png", "/nonexistent/x.png"}, kExitFailure,
+         "cannot write the picture /nonexistent/x.png: No such file or directory"},
+        {{"--headless", "--png", "/"}, kExitFailure, "cannot write the picture /: it is a folder"},
+        {{"--trace", "/nonexistent/t"}, kExitFailure, "cannot write the trace"},  // before looking for a display
         {{"--headless", "--keys", "3 Enter"}, kExitOk, ""},
     };
     for (const auto& c : cases) {
@@ -72,8 +77,12 @@ TEST(Host, HeadlessRunWritesTraceAndPictureWhole) {
     EXPECT_EQ(picture->height, 400);
     for (const auto& entry : fs::directory_iterator(dir)) EXPECT_NE(entry.path().extension(), ".part");
 
-    EXPECT_EQ(host({"--headless", "--png", (dir / "missing" / "x.png").string()}), kExitFailure);
-    EXPECT_NE(last_error.find("cannot write"), std::string::npos);
+    // A picture that cannot be written is found before the run: no trace is left either.
+    fs::remove(trace);
+    EXPECT_EQ(host({"--headless", "--trace", trace, "--png", (dir / "missing" / "x.png").string()}), kExitFailure);
+    EXPECT_NE(last_error.find("cannot write the picture"), std::string::npos);
+    EXPECT_FALSE(fs::exists(trace));
+    for (const auto& entry : fs::directory_iterator(dir)) EXPECT_NE(entry.path().extension(), ".part");
     fs::remove_all(dir);
 }
 
