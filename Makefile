@@ -13,11 +13,11 @@ STORM_KEYS ?= 1000000
 
 # Compilers and build tools (clang with its sanitizer and fuzzer runtimes for
 # the checked builds); the libraries; what the window test and the benchmark
-# run under (a virtual display, a key typist, a screenshot tool, Xlib for the
-# close request sent from outside).
+# run under (a virtual display, a window manager, a key typist, a screenshot
+# tool, Xlib for the close request sent from outside).
 PACKAGES := cmake make g++ pkg-config clang libclang-rt-dev \
             libsdl2-dev libpng-dev libgtest-dev googletest libx11-dev \
-            xvfb xauth xdotool imagemagick
+            xvfb xauth openbox xdotool imagemagick
 
 SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
 

@@ -12,6 +12,7 @@
 #include <memory>
 #include <thread>
 
+#include "flow/icon.h"
 #include "flow/routines.h"
 #include "flow/state.h"
 #include "screen/headless.h"
@@ -73,7 +74,7 @@ std::unique_ptr<Backend> open_backend(bool& window, std::vector<ScriptedInput> s
     window = std::getenv("DISPLAY") != nullptr;
     if (window) {
         try {
-            return open_window(HostOptions{});
+            return open_window(HostOptions{}, title_icon());
         } catch (const NoDisplay&) {
             window = false;
         }

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <cstring>
 #include <numbers>
 #include <optional>
@@ -12,6 +14,9 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "screen/pending_file.h"
+#include "screen/snapshot.h"
 
 namespace soridora {
 namespace {
@@ -48,7 +53,7 @@ std::optional<HostKey> host_key(const SDL_Keysym& keysym) {
 // pixels, not the whole picture.
 class WindowBackend final : public Backend {
 public:
-    explicit WindowBackend(const HostOptions& options) : fixed_scale_(options.scale) {
+    WindowBackend(const HostOptions& options, const IndexedImage& icon) : fixed_scale_(options.scale) {
         // The window's own framebuffer (X11 shared memory and the like), not one
         // behind a GL renderer, which without a GPU runs on many CPU threads.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -60,8 +65,9 @@ public:
         }
         const int scale = fixed_scale_ ? fixed_scale_ : initial_scale();
         window_ = SDL_CreateWindow("soridora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale,
-                                   kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
+                                   kScreenHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_) fail_no_display();
+        set_icon(icon);
         // The picture in the window's own pixel format, so that scaling it is a plain stretch.
         const SDL_Surface* target = SDL_GetWindowSurface(window_);
         const Uint32 format = target && target->format->BytesPerPixel == 4 ? target->format->format
@@ -133,15 +139,37 @@ private:
         return (driver != "offscreen" && driver != "dummy") || (asked && driver == asked);
     }
 
-    // Twice the picture's size where the display's usable area holds it.
+    // Twice the picture's size, and twice that again on a display of twice
+    // the usual density, as far as the display's usable area holds it.
     static int initial_scale() {
         SDL_Rect usable;
         if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-        return usable.w >= 2 * kScreenWidth && usable.h >= 2 * kScreenHeight ? 2 : 1;
+        float dpi = 0;
+        const int density = SDL_GetDisplayDPI(0, nullptr, &dpi, nullptr) == 0 ? std::max(1, int(std::lround(dpi / 96))) : 1;
+        int scale = 2 * density;
+        while (scale > 1 && (usable.w < scale * kScreenWidth || usable.h < scale * kScreenHeight)) --scale;
+        return scale;
+    }
+
+    void set_icon(const IndexedImage& icon) {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, icon.width, icon.height, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!surface) return;
+        auto* pixels = static_cast<Uint32*>(surface->pixels);
+        for (int y = 0; y < icon.height; ++y)
+            for (int x = 0; x < icon.width; ++x) {
+                const Rgb colour = kPalette[icon.at(x, y) & 15];
+                pixels[y * surface->pitch / 4 + x] = SDL_MapRGB(surface->format, colour.r, colour.g, colour.b);
+            }
+        SDL_SetWindowIcon(window_, surface);
+        SDL_FreeSurface(surface);
+    }
+
+    static void report_no_sound() {
+        std::fprintf(stderr, "soridora: no sound device (%s); the beep stays silent\n", SDL_GetError());
     }
 
     void open_audio() {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;  // no sound: the beep stays silent
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return report_no_sound();
         SDL_AudioSpec wanted{};
         wanted.freq = 48000;
         wanted.format = AUDIO_S16SYS;
@@ -149,7 +177,7 @@ private:
         wanted.samples = 1024;
         SDL_AudioSpec got;
         audio_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, 0);
-        if (!audio_) return;
+        if (!audio_) return report_no_sound();
         // 0.1 s of a 2 kHz tone, faded in and out over 5 ms to avoid clicks.
         const int count = got.freq / 10, fade = got.freq / 200;
         beep_.resize(count);
@@ -164,6 +192,7 @@ private:
         switch (event.type) {
             case SDL_QUIT: sink.close_requested(); break;
             case SDL_KEYDOWN:
+                if (kept_for_the_window(event.key)) break;
                 if (const auto key = host_key(event.key.keysym)) sink.key_pressed(*key);
                 break;
             case SDL_WINDOWEVENT:
@@ -173,6 +202,37 @@ private:
                     show(std::nullopt);
                 break;
             default: break;
+        }
+    }
+
+    // Alt+Enter and F12 act on the window and never reach the program.
+    bool kept_for_the_window(const SDL_KeyboardEvent& key) {
+        const SDL_Keycode code = key.keysym.sym;
+        if ((code == SDLK_RETURN || code == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT)) {
+            if (!key.repeat) toggle_fullscreen();
+            return true;
+        }
+        if (code == SDLK_F12) {
+            if (!key.repeat) save_picture();
+            return true;
+        }
+        return false;
+    }
+
+    // Desktop fullscreen: the display keeps its mode, the picture is scaled up.
+    void toggle_fullscreen() {
+        const bool fullscreen = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+        SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        show(std::nullopt);
+    }
+
+    // The picture as shown, in the user's pictures folder.
+    void save_picture() const {
+        try {
+            const auto path = save_snapshot(shown_, pictures_folder(std::getenv), std::time(nullptr));
+            std::fprintf(stderr, "soridora: saved the picture as %s\n", path.c_str());
+        } catch (const FileError& error) {
+            std::fprintf(stderr, "soridora: %s\n", error.message.c_str());
         }
     }
 
@@ -224,6 +284,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Backend> open_window(const HostOptions& options) { return std::make_unique<WindowBackend>(options); }
+std::unique_ptr<Backend> open_window(const HostOptions& options, const IndexedImage& icon) {
+    return std::make_unique<WindowBackend>(options, icon);
+}
 
 }  // namespace soridora

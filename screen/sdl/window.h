@@ -1,6 +1,7 @@
 // The window backend: one resizable SDL2 window that shows the 640 x 400
 // picture scaled by the largest whole factor that fits, centred on black;
-// keys from key-down events; the beep through SDL's audio.
+// keys from key-down events; the beep through SDL's audio.  The window keeps
+// two keys for itself: Alt+Enter toggles fullscreen, F12 saves the picture.
 #pragma once
 
 #include <memory>
@@ -11,6 +12,6 @@
 namespace soridora {
 
 // Throws NoDisplay when no window can be opened.
-std::unique_ptr<Backend> open_window(const HostOptions& options);
+std::unique_ptr<Backend> open_window(const HostOptions& options, const IndexedImage& icon);
 
 }  // namespace soridora
