@@ -9,19 +9,22 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 SANITIZE_DIR ?= build-sanitize
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 600
+PREFIX ?= /usr/local
 STORM_KEYS ?= 1000000
 
 # Compilers and build tools (clang with its sanitizer and fuzzer runtimes for
 # the checked builds); the libraries; what the window test and the benchmark
 # run under (a virtual display, a window manager, a key typist, a screenshot
-# tool, Xlib for the close request sent from outside).
+# tool, Xlib for the close request sent from outside); what the package is
+# made and checked with.
 PACKAGES := cmake make g++ pkg-config clang libclang-rt-dev \
             libsdl2-dev libpng-dev libgtest-dev googletest libx11-dev \
-            xvfb xauth openbox xdotool imagemagick
+            xvfb xauth openbox xdotool imagemagick \
+            dpkg-dev desktop-file-utils groff-base
 
 SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
 
-.PHONY: all setup build run test test-sanitize storm fuzz bench clean
+.PHONY: all setup build run test test-sanitize storm fuzz bench install package clean
 
 all: build
 
@@ -68,6 +71,14 @@ fuzz: setup
 # Figures against their targets; in a virtual display where there is none.
 bench: build
 	$(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1280x1024x24") ./$(BUILD_DIR)/bench/soridora_bench
+
+# The program, its menu entry, icon and manual page under PREFIX.
+install: build
+	$(if $(shell test -w $(PREFIX) 2>/dev/null && echo yes),,$(SUDO)) cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+# A .deb in $(BUILD_DIR).
+package: build
+	cd $(BUILD_DIR) && cpack
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)
