@@ -25,7 +25,7 @@ warnings=$(groff -man -ww -z "$root/share/man/man6/soridora.6" 2>&1)
 
 # Every library the program names must come from a declared package.
 for library in $(objdump -p "$root/bin/soridora" | awk '$1 == "NEEDED" {print $2}'); do
-    path=$(ldconfig -p | awk -v lib="$library" '$1 == lib {print $NF; exit}')
+    path=$(ldconfig -p | awk -v lib="$library" '$1 == lib && !found {print $NF; found = 1}')
     [ -n "$path" ] || { echo "$library is not on this machine"; exit 1; }
     package=$(dpkg -S "$(readlink -f "$path")" 2>/dev/null || dpkg -S "$path" 2>/dev/null || true)
     package=${package%%:*}
