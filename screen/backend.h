@@ -10,7 +10,8 @@
 //   wants_frames   false where nobody looks, so no frame is composed;
 //   frame_interval the display's frame time: frames come no faster;
 //   polls_cheaply  true where gathering costs nothing, so that the runtime
-//                  gathers at every operation and every pass of a pause;
+//                  gathers at every operation, and at every pass of a pause
+//                  from the pass the backend names with look_at_pass;
 //   beep           a short tone, or nothing where there is no sound.
 #pragma once
 
@@ -29,6 +30,9 @@ public:
     virtual void close_requested() = 0;
     // Passes of pauses made so far: the clock of scripted input.
     virtual std::uint64_t passes() const = 0;
+    // The pass from which a backend that polls cheaply wants to be looked at
+    // again (until then passes do not gather); the next pass at first.
+    virtual void look_at_pass(std::uint64_t pass) = 0;
 
 protected:
     ~EventSink() = default;

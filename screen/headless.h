@@ -24,6 +24,7 @@ public:
 
 private:
     void deliver_next(EventSink& sink);
+    void schedule_look(EventSink& sink) const;
 
     std::vector<ScriptedInput> script_;
     std::size_t next_ = 0;

@@ -196,7 +196,7 @@ void Runtime::end() {
 void Runtime::pass() {
     trace_.poll();
     ++passes_;
-    if (polls_cheaply_) take_events();
+    if (polls_cheaply_ && passes_ >= next_look_) take_events();
     due_ += pass_time_;
     if (++passes_since_service_ < kPassesPerService && due_ - last_service_due_ < kServiceInterval) return;
     service_pause();

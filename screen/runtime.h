@@ -54,13 +54,14 @@ public:
     [[noreturn]] void end();
     void pass();
 
+    std::uint64_t passes() const override { return passes_; }
     const Screen& screen() const { return screen_; }
     const KeyQueue& keys() const { return keys_; }
 
 private:
     void key_pressed(const HostKey& key) override;
     void close_requested() override;
-    std::uint64_t passes() const override { return passes_; }
+    void look_at_pass(std::uint64_t pass) override { next_look_ = pass; }
 
     // Every operation starts here: events are taken now and then, a close
     // request ends the program, and a due frame is presented.
@@ -94,6 +95,7 @@ private:
     Clock::time_point last_service_due_;   // due time of the latest pass that was serviced
     unsigned passes_since_service_ = 0;
     std::uint64_t passes_ = 0;
+    std::uint64_t next_look_ = 0;  // for a backend that polls cheaply
 };
 
 }  // namespace soridora

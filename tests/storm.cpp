@@ -142,6 +142,7 @@ public:
     void gather_events(EventSink& sink) override {
         if (!held_) held_ = next_byte();
         if (held_ && (*held_ & 0x80)) type(sink, *std::exchange(held_, std::nullopt));
+        schedule_look(sink);
     }
 
     void wait_events(EventSink& sink, std::optional<std::chrono::nanoseconds> timeout) override {
@@ -151,6 +152,7 @@ public:
         const auto byte = held_ ? std::exchange(held_, std::nullopt) : next_byte();
         if (byte) type(sink, *byte);
         else sink.close_requested();
+        schedule_look(sink);
     }
 
     void present(const IndexedImage&) override {}
@@ -160,6 +162,11 @@ public:
     void beep() override {}
 
 private:
+    // With no byte held, the next pass reads one; a held byte waits for a key wait.
+    void schedule_look(EventSink& sink) const {
+        sink.look_at_pass(held_ || exhausted_ ? ~std::uint64_t{0} : sink.passes() + 1);
+    }
+
     std::optional<std::uint8_t> next_byte() {
         if (report_.violations.size() >= max_violations_) exhausted_ = true;
         if (exhausted_) return std::nullopt;
