@@ -18,7 +18,6 @@ HOME="$out/home" "$soridora" --trace "$out/window.trace" 2>"$out/window.stderr" 
 pid=$!
 trap 'kill $pid $wm 2>/dev/null || true' EXIT
 window=$(timeout 10 xdotool search --sync --name '^soridora$' | head -n 1)
-xdotool windowactivate --sync "$window"
 geometry() { xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p'; }
 
 # Each step is looked at for up to 5 s.
@@ -26,6 +25,9 @@ wait_for() {
     for attempt in $(seq 50); do eval "$1" && return 0; sleep 0.1; done
     echo "never: $2"; exit 1
 }
+wait_for 'xdotool windowactivate --sync "$window" 2>/dev/null' "the window manager activating the window"
+wait_for 'import -window "$window" "$out/shown.png" && "$png_compare" "$out/headless.png" "$out/shown.png" 2 2>/dev/null' \
+    "the title screen in the window"
 windowed=$(geometry)
 xdotool key alt+Return
 wait_for '[ "$(geometry)" = 1600x1200 ]' "fullscreen after Alt+Enter (still $(geometry))"
