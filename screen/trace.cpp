@@ -1,6 +1,8 @@
 #include "screen/trace.h"
 
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 
 #include "screen/charset.h"
 
@@ -19,8 +21,17 @@ void Trace::flush() {
 
 std::string Trace::number(float value) {
     char buffer[32];
+#if defined(__cpp_lib_to_chars)
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
+#else
+    // Standard libraries without floating-point to_chars (the web build's):
+    // the shortest %g form that reads back as the same single.
+    for (int precision = 1;; ++precision) {
+        std::snprintf(buffer, sizeof buffer, "%.*g", precision, double{value});
+        if (std::strtof(buffer, nullptr) == value || precision == 9) return buffer;
+    }
+#endif
 }
 
 std::string Trace::quoted(std::string_view sjis) { return '"' + trace_text(sjis) + '"'; }

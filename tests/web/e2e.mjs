@@ -1,0 +1,98 @@
+// The web build in headless Chromium: the page, typed into as a pupil would,
+// must show exactly the picture of the headless program given the same keys.
+//   node tests/web/e2e.mjs WEB_DIR SORIDORA PNG_COMPARE OUTPUT_DIR
+import { execFileSync } from 'node:child_process';
+import { existsSync, mkdirSync, writeFileSync } from 'node:fs';
+import { delimiter, join } from 'node:path';
+import { chromium } from 'playwright-core';
+import { serve } from '../../tools/serve.mjs';
+
+const [webDir, soridora, pngCompare, out] = process.argv.slice(2);
+if (!out) {
+  console.error('usage: node tests/web/e2e.mjs WEB_DIR SORIDORA PNG_COMPARE OUTPUT_DIR');
+  process.exit(2);
+}
+mkdirSync(out, { recursive: true });
+
+// The browser on PATH, or the one CHROMIUM names.
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const folder of (process.env.PATH ?? '').split(delimiter))
+    for (const name of ['chromium', 'chromium-browser'])
+      if (existsSync(join(folder, name))) return join(folder, name);
+  throw new Error('no chromium on PATH (set CHROMIUM)');
+}
+
+const cases = [
+  { name: 'title', keys: '' },
+  { name: 'settings', keys: 'Enter Enter Down' },
+  { name: 'prism', keys: 'Enter Enter 1 Enter 3 Enter 1 Enter a a a a a a a' },
+  { name: 'base-cylinder', keys: '2 Enter 2 Enter 1 Enter 2 Enter 3 Enter a a' },
+];
+const pageKey = { Up: 'ArrowUp', Down: 'ArrowDown', Left: 'ArrowLeft', Right: 'ArrowRight', Esc: 'Escape', Space: ' ' };
+
+function pictureMatches(expected, actual) {
+  try {
+    execFileSync(pngCompare, [expected, actual, '1'], { stdio: 'pipe' });
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+const server = await serve(webDir, 0);
+const address = `http://127.0.0.1:${server.address().port}/`;
+const browser = await chromium.launch({
+  executablePath: findChromium(),
+  args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+         '--disable-component-update', '--disable-sync'],
+});
+let failures = 0;
+const fail = message => { console.error(`FAIL ${message}`); failures++; };
+
+try {
+  const page = await browser.newPage({ viewport: { width: 1400, height: 900 } });
+  page.on('pageerror', error => fail(`page error: ${error.message}`));
+  const idle = () => page.waitForFunction(
+      () => ['waiting', 'ended'].includes(soridoraPage.state) && !soridoraPage.keysWaiting(), null, { timeout: 10000 });
+
+  for (const { name, keys } of cases) {
+    const expected = join(out, `${name}-headless.png`), actual = join(out, `${name}-page.png`);
+    execFileSync(soridora, ['--headless', '--keys', keys, '--png', expected]);
+    await page.goto(`${address}?pass-us=0`);
+    await idle();
+    for (const key of keys.split(' ').filter(Boolean)) {
+      await page.keyboard.press(pageKey[key] ?? key);
+      await idle();
+    }
+    let same = false;
+    for (let attempt = 0; attempt < 50 && !same; attempt++) {
+      await page.waitForFunction(() => !soridoraPage.framePending());
+      const png = await page.evaluate(() => document.getElementById('screen').toDataURL('image/png'));
+      writeFileSync(actual, Buffer.from(png.split(',')[1], 'base64'));
+      same = pictureMatches(expected, actual);
+      if (!same) await page.waitForTimeout(100);
+    }
+    if (same) console.log(`ok ${name}: the page shows the headless picture`);
+    else fail(`${name}: the page's picture ${actual} differs from ${expected}`);
+  }
+
+  // Whole factors, crisp, centred; the end of the program is said.
+  const look = await page.evaluate(() => {
+    const canvas = document.getElementById('screen'), style = getComputedStyle(canvas);
+    return { width: style.width, left: style.left, rendering: style.imageRendering };
+  });
+  if (look.width !== '1280px' || look.left !== '60px' || look.rendering !== 'pixelated')
+    fail(`the canvas is shown as ${JSON.stringify(look)}, not 1280px wide at 60px, pixelated`);
+  await page.goto(`${address}?pass-us=0`);
+  await idle();
+  await page.keyboard.press('3');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => soridoraPage.state === 'ended', null, { timeout: 10000 });
+  if (!(await page.isVisible('#ended'))) fail('the page does not say that the program has ended');
+  else console.log('ok ended: the page says so and offers to start again');
+} finally {
+  await browser.close();
+  server.close();
+}
+process.exit(failures ? 1 : 0);
