@@ -27,7 +27,6 @@ PACKAGES := cmake make g++ pkg-config clang libclang-rt-dev \
             emscripten binaryen chromium chromium-driver
 # The web build's test drives Chromium with playwright-core from npm (no
 # browser download): tests/web/package.json.
-EMCC := $(shell command -v emcc)
 
 SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
 
@@ -55,13 +54,13 @@ build: setup
 run: build
 	./$(BUILD_DIR)/soridora
 
-# With emscripten present, the web page is built first for its test.
-test: build $(if $(EMCC),web)
+# The web page is built first, for its test.
+test: build web
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
 # The whole test suite again, built with clang under AddressSanitizer and
 # UndefinedBehaviorSanitizer (leaks included).
-test-sanitize: setup $(if $(EMCC),web)
+test-sanitize: setup web
 	CXX=clang++ cmake -S . -B $(SANITIZE_DIR) -DSORIDORA_SANITIZE=ON
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS)

@@ -19,7 +19,9 @@ namespace fs = std::filesystem;
 class Snapshot : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() / "soridora-snapshot-test";
+        // Each test its own folder: CTest runs them side by side.
+        root_ = fs::temp_directory_path() /
+                ("soridora-snapshot-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(root_);
         fs::create_directories(root_ / "home" / ".config");
         fs::create_directories(root_ / "home" / "Bilder");
