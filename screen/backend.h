@@ -33,6 +33,7 @@ public:
     // The pass from which a backend that polls cheaply wants to be looked at
     // again (until then passes do not gather); the next pass at first.
     virtual void look_at_pass(std::uint64_t pass) = 0;
+    static constexpr std::uint64_t kNoPass = ~std::uint64_t{0};  // no more looks at passes
 
 protected:
     ~EventSink() = default;

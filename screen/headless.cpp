@@ -3,11 +3,6 @@
 #include <thread>
 
 namespace soridora {
-namespace {
-
-constexpr std::uint64_t kNever = ~std::uint64_t{0};
-
-}  // namespace
 
 void HeadlessBackend::deliver_next(EventSink& sink) {
     const ScriptedInput& input = script_[next_++];
@@ -26,7 +21,7 @@ void HeadlessBackend::gather_events(EventSink& sink) {
 // Passes need not look for anything before the next timed token is due.
 void HeadlessBackend::schedule_look(EventSink& sink) const {
     const bool timed = next_ < script_.size() && script_[next_].after_passes;
-    sink.look_at_pass(timed ? taken_at_ + *script_[next_].after_passes : kNever);
+    sink.look_at_pass(timed ? taken_at_ + *script_[next_].after_passes : EventSink::kNoPass);
 }
 
 void HeadlessBackend::wait_events(EventSink& sink, std::optional<std::chrono::nanoseconds> timeout) {

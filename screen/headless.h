@@ -10,17 +10,23 @@
 
 namespace soridora {
 
-class HeadlessBackend final : public Backend {
+// A backend where nobody looks or listens: no frames are composed, there is
+// no sound, and taking input costs nothing.
+class UnseenBackend : public Backend {
 public:
-    explicit HeadlessBackend(std::vector<ScriptedInput> script) : script_(std::move(script)) {}
-
-    void gather_events(EventSink& sink) override;
-    void wait_events(EventSink& sink, std::optional<std::chrono::nanoseconds> timeout) override;
     void present(const IndexedImage&) override {}
     bool wants_frames() const override { return false; }
     std::chrono::nanoseconds frame_interval() const override { return std::chrono::milliseconds(16); }
     bool polls_cheaply() const override { return true; }
     void beep() override {}
+};
+
+class HeadlessBackend final : public UnseenBackend {
+public:
+    explicit HeadlessBackend(std::vector<ScriptedInput> script) : script_(std::move(script)) {}
+
+    void gather_events(EventSink& sink) override;
+    void wait_events(EventSink& sink, std::optional<std::chrono::nanoseconds> timeout) override;
 
 private:
     void deliver_next(EventSink& sink);

@@ -9,7 +9,7 @@
 
 #include "flow/routines.h"
 #include "flow/state.h"
-#include "screen/backend.h"
+#include "screen/headless.h"
 #include "screen/runtime.h"
 
 namespace soridora::storm {
@@ -126,7 +126,7 @@ std::vector<std::string> state_problems(const Screen& screen) {
 
 namespace {
 
-class StormBackend final : public Backend {
+class StormBackend final : public UnseenBackend {
 public:
     StormBackend(const ByteSource& bytes, Report& report, std::size_t max_violations)
         : bytes_(bytes), report_(report), max_violations_(max_violations) {}
@@ -155,16 +155,10 @@ public:
         schedule_look(sink);
     }
 
-    void present(const IndexedImage&) override {}
-    bool wants_frames() const override { return false; }
-    std::chrono::nanoseconds frame_interval() const override { return std::chrono::milliseconds(16); }
-    bool polls_cheaply() const override { return true; }
-    void beep() override {}
-
 private:
     // With no byte held, the next pass reads one; a held byte waits for a key wait.
     void schedule_look(EventSink& sink) const {
-        sink.look_at_pass(held_ || exhausted_ ? ~std::uint64_t{0} : sink.passes() + 1);
+        sink.look_at_pass(held_ || exhausted_ ? EventSink::kNoPass : sink.passes() + 1);
     }
 
     std::optional<std::uint8_t> next_byte() {
