@@ -1,8 +1,6 @@
 #include "screen/host.h"
 
 #include <charconv>
-#include <cstdio>
-#include <fstream>
 #include <iostream>
 
 #include "screen/headless.h"
@@ -104,9 +102,7 @@ int run_host(const HostOptions& options, void (*program)(), const WindowFactory&
     }
     std::vector<std::string> problems;
     if (trace_file) problems.push_back(trace_file->commit());
-    if (png_file)
-        problems.push_back(write_png(png_file->stream(), last_frame) ? png_file->commit()
-                                                                    : "cannot write the picture " + options.png_path);
+    if (png_file) problems.push_back(write_png(*png_file, last_frame));
     for (const std::string& problem : problems) {
         if (problem.empty()) continue;
         std::cerr << "soridora: " << problem << '\n';

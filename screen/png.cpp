@@ -15,9 +15,7 @@ void write_to_stream(png_structp png, png_bytep data, png_size_t length) {
 }
 void flush_stream(png_structp png) { static_cast<std::ostream*>(png_get_io_ptr(png))->flush(); }
 
-}  // namespace
-
-bool write_png(std::ostream& out, const IndexedImage& image) {
+bool encode(std::ostream& out, const IndexedImage& image) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
@@ -47,8 +45,6 @@ bool write_png(std::ostream& out, const IndexedImage& image) {
     return bool(out);
 }
 
-namespace {
-
 std::optional<std::uint8_t> palette_index(const png_byte* rgb) {
     for (std::size_t i = 0; i < kPalette.size(); ++i)
         if (kPalette[i].r == rgb[0] && kPalette[i].g == rgb[1] && kPalette[i].b == rgb[2])
@@ -58,11 +54,15 @@ std::optional<std::uint8_t> palette_index(const png_byte* rgb) {
 
 }  // namespace
 
+std::string write_png(PendingFile& file, const IndexedImage& image, bool replace) {
+    if (!encode(file.stream(), image)) return "cannot write the picture " + file.path() + ": encoding failed";
+    return file.commit(replace);
+}
+
 std::string write_png(const std::string& path, const IndexedImage& image) {
     try {
         PendingFile file(path, "the picture");
-        if (!write_png(file.stream(), image)) return "cannot write the picture " + path + ": encoding failed";
-        return file.commit();
+        return write_png(file, image);
     } catch (const FileError& error) {
         return error.message;
     }

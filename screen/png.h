@@ -3,15 +3,18 @@
 #pragma once
 
 #include <optional>
-#include <ostream>
 #include <string>
 
 #include "screen/image.h"
 
 namespace soridora {
 
-// Encodes the image onto a stream; false when encoding or the stream failed.
-bool write_png(std::ostream& out, const IndexedImage& image);
+class PendingFile;
+
+// Encodes the image into a file opened beforehand and moves it into place
+// (replacing an older file or not, as PendingFile::commit).  Returns an error
+// message, or the empty text on success.
+std::string write_png(PendingFile& file, const IndexedImage& image, bool replace = true);
 
 // Writes to a temporary file beside the target and renames it into place, so
 // a failed write leaves nothing half-written.  Returns an error message, or

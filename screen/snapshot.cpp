@@ -51,8 +51,7 @@ fs::path save_snapshot(const IndexedImage& frame, const fs::path& folder, std::t
         std::error_code error;
         if (fs::exists(path, error)) continue;
         PendingFile file(path.string(), "the picture");
-        if (!write_png(file.stream(), frame)) throw FileError{"cannot write the picture " + path.string()};
-        const std::string problem = file.commit(false);
+        const std::string problem = write_png(file, frame, false);
         if (problem.empty()) return path;
         if (!fs::exists(path, error)) throw FileError{problem};  // else taken meanwhile: the next name
     }
