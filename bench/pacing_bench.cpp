@@ -14,15 +14,15 @@
 #include <optional>
 #include <thread>
 
-#include "flow/icon.h"
-#include "flow/routines.h"
-#include "flow/state.h"
-#include "screen/headless.h"
-#include "screen/host.h"
-#include "screen/operations.h"
-#include "screen/runtime.h"
-#include "screen/sdl/window.h"
-#include "solids/solids.h"
+#include "icon.h"
+#include "routines.h"
+#include "state.h"
+#include "headless.h"
+#include "operations.h"
+#include "run.h"
+#include "runtime.h"
+#include "window.h"
+#include "solids.h"
 
 namespace soridora {
 namespace {
@@ -86,13 +86,12 @@ public:
         if (first_present && !timeout) return sink.close_requested();  // the title screen is up: done
         inner_.wait_events(sink, timeout);
     }
-    void present(const IndexedImage& frame) override {
-        inner_.present(frame);
+    void present(const IndexedImage& frame, const Box& changed) override {
+        inner_.present(frame, changed);
         if (!first_present) first_present = steady_clock::now();
     }
     bool wants_frames() const override { return inner_.wants_frames(); }
     nanoseconds frame_interval() const override { return inner_.frame_interval(); }
-    bool polls_cheaply() const override { return inner_.polls_cheaply(); }
     void beep() override { inner_.beep(); }
 
 private:
@@ -101,17 +100,10 @@ private:
 
 void start_up() {
     const auto start = steady_clock::now();
-    auto window = open_window(HostOptions{}, title_icon());
+    auto window = open_window({0, title_icon()});
     FirstFrameWatch watch(*window);
     Trace trace;
-    {
-        Runtime runtime(watch, trace, kPassTime);
-        reset_state();
-        try {
-            START();
-        } catch (const ProgramEnd&) {
-        }
-    }
+    run_program(START, watch, trace, kPassTime);
     const double ms = duration<double, std::milli>(*watch.first_present - start).count();
     std::printf("%-36s %8.1f ms  (target below 100 ms)\n", "start-up to the first frame shown", ms);
 }
@@ -138,7 +130,7 @@ void paced_tour(Runtime& runtime) {
 
 void window_figures() {
     start_up();
-    auto window = open_window(HostOptions{}, title_icon());
+    auto window = open_window({0, title_icon()});
     Trace trace;
     Runtime runtime(*window, trace, kPassTime);
     for (int i = 0; i < 2000; ++i) PbCheckTrapMsg();  // the first frame is shown before measuring
@@ -167,14 +159,7 @@ void headless_tour() {
             }
     HeadlessBackend backend(parse_key_script(keys + "Up Enter"));
     Trace trace;
-    Runtime runtime(backend, trace, 0ns);
-    reset_state();
-    const Span tour = measure([] {
-        try {
-            START();
-        } catch (const ProgramEnd&) {
-        }
-    });
+    const Span tour = measure([&] { run_program(START, backend, trace, 0ns); });
     std::printf("%-36s wall %8.1f ms  (target well under 1000 ms)\n", "headless tour, 54 animations, pass 0",
                 tour.wall_ms);
 }

@@ -2,8 +2,11 @@
 # SORIDORA_WEB_DIR: index.html, soridora.js and soridora.wasm.
 set(SORIDORA_WEB_DIR ${CMAKE_BINARY_DIR}/site CACHE PATH "Where the web page's files go")
 
-add_executable(soridora flow/web_main.cpp screen/web/page.cpp)
-target_link_libraries(soridora PRIVATE soridora_program)
+soridora_library(soridora_page backends/web backends/web/page.cpp)
+target_link_libraries(soridora_page PUBLIC soridora_backend_interface)
+
+add_executable(soridora apps/web_main.cpp)
+target_link_libraries(soridora PRIVATE soridora_page soridora_runtime soridora_program)
 soridora_warnings(soridora)
 # Asyncify lets key waits and pauses block while the browser goes on; the
 # program's stack at a wait is a few dozen frames deep.
@@ -18,6 +21,6 @@ set_target_properties(soridora PROPERTIES
 # A page of our own: emscripten's HTML output goes through a minifier that
 # Debian's package lacks.
 add_custom_command(OUTPUT ${SORIDORA_WEB_DIR}/index.html
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/screen/web/index.html ${SORIDORA_WEB_DIR}/index.html
-  DEPENDS ${CMAKE_SOURCE_DIR}/screen/web/index.html)
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/backends/web/index.html ${SORIDORA_WEB_DIR}/index.html
+  DEPENDS ${CMAKE_SOURCE_DIR}/backends/web/index.html)
 add_custom_target(page ALL DEPENDS ${SORIDORA_WEB_DIR}/index.html)

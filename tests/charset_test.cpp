@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
-#include "flow/texts.h"
-#include "screen/charset.h"
-#include "screen/font.h"
+#include "texts.h"
+#include "charset.h"
+#include "font.h"
 
 namespace soridora {
 namespace {

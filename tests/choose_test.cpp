@@ -4,10 +4,10 @@
 
 #include <sstream>
 
-#include "flow/routines.h"
-#include "flow/state.h"
-#include "screen/operations.h"
-#include "tests/harness.h"
+#include "routines.h"
+#include "state.h"
+#include "operations.h"
+#include "harness.h"
 
 namespace soridora {
 namespace {

@@ -1,16 +1,20 @@
 #include <gtest/gtest.h>
 
-#include "tests/harness.h"
+#include "harness.h"
+
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "flow/routines.h"
-#include "flow/state.h"
-#include "screen/headless.h"
-#include "screen/png.h"
+#include "routines.h"
+#include "state.h"
+#include "headless.h"
+#include "run.h"
+#include "pending_file.h"
+#include "png_file.h"
 
 namespace soridora::testing {
 
@@ -33,19 +37,15 @@ Run run(void (*routine)(), const std::string& keys, const std::function<void()>&
     HeadlessBackend backend(parse_key_script(keys));
     std::ostringstream stream;
     Trace trace(&stream);
-    Run result;
-    {
-        Runtime runtime(backend, trace, std::chrono::nanoseconds(0));
-        reset_state();
-        if (prepare) prepare();
-        try {
+    const ProgramRun program = soridora::run_program(
+        [&] {
+            reset_state();
+            if (prepare) prepare();
             routine();
-        } catch (const ProgramEnd& end) {
-            result.reason = end.reason;
-        }
-        result.frame = runtime.screen().compose();
-        result.text = runtime.screen().text();
-    }
+        },
+        backend, trace, std::chrono::nanoseconds(0));
+    if (program.failure) throw std::runtime_error(*program.failure);
+    Run result{{}, program.frame, program.reason, program.text};
     std::istringstream lines(stream.str());
     for (std::string line; std::getline(lines, line);) result.trace.push_back(line);
     return result;
@@ -56,17 +56,45 @@ Run run_program(const std::string& keys) { return run(START, keys); }
 ::testing::AssertionResult matches_golden(const Run& run, const std::string& name) {
     const std::string golden = std::string(SORIDORA_GOLDEN_DIR) + "/" + name + ".png";
     if (const char* update = std::getenv("SORIDORA_UPDATE_GOLDEN"); update && std::string(update) == "1") {
-        const std::string problem = write_png(golden, run.frame);
-        return problem.empty() ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << problem;
+        if (std::getenv("CI")) return ::testing::AssertionFailure() << "SORIDORA_UPDATE_GOLDEN is refused under CI";
+        write_png(golden, run.frame);
+        return ::testing::AssertionSuccess();
     }
-    const auto expected = read_png(golden);
-    if (expected && *expected == run.frame) return ::testing::AssertionSuccess();
-    std::filesystem::create_directories(SORIDORA_OUTPUT_DIR);
-    const std::string actual = std::string(SORIDORA_OUTPUT_DIR) + "/" + name;
+    std::string difference;
+    try {
+        difference = picture_difference(read_png(golden), run.frame);
+    } catch (const FileError& error) {
+        difference = error.what();
+    }
+    if (difference.empty()) return ::testing::AssertionSuccess();
+    const std::string actual = output_folder() + "/" + name;
     write_png(actual + ".png", run.frame);
     std::ofstream(actual + ".trace") << run.joined();
-    return ::testing::AssertionFailure() << (expected ? "the picture differs from " : "cannot read ") << golden
-                                         << "\n  actual: " << actual << ".png and " << actual << ".trace";
+    return ::testing::AssertionFailure() << golden << ": " << difference << "\n  actual: " << actual << ".png and "
+                                         << actual << ".trace";
+}
+
+std::string picture_difference(const IndexedImage& expected, const IndexedImage& actual) {
+    if (expected.width != actual.width || expected.height != actual.height)
+        return "the size is " + std::to_string(actual.width) + " x " + std::to_string(actual.height) + ", expected " +
+               std::to_string(expected.width) + " x " + std::to_string(expected.height);
+    std::size_t differing = 0, first = 0;
+    for (std::size_t i = 0; i < actual.pixels.size(); ++i)
+        if (expected.pixels[i] != actual.pixels[i] && differing++ == 0) first = i;
+    if (differing == 0) return {};
+    const auto x = first % actual.width, y = first / actual.width;
+    return std::to_string(differing) + " pixels differ; the first, at (" + std::to_string(x) + ", " +
+           std::to_string(y) + "), is colour " + std::to_string(actual.pixels[first]) + ", expected " +
+           std::to_string(expected.pixels[first]);
+}
+
+std::string output_folder() {
+    static const std::string folder = [] {
+        const std::string path = std::string(SORIDORA_OUTPUT_DIR) + "/" + std::to_string(::getpid());
+        std::filesystem::create_directories(path);
+        return path;
+    }();
+    return folder;
 }
 
 }  // namespace soridora::testing

@@ -2,12 +2,14 @@
 // list, and gives back the trace and the final screen.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "screen/image.h"
-#include "screen/runtime.h"
+#include "image.h"
+#include "runtime.h"
 
 namespace soridora::testing {
 
@@ -31,7 +33,15 @@ Run run_program(const std::string& keys);
 
 // Compares the frame with tests/golden/NAME.png.  On a difference, writes
 // the actual picture and trace to the output folder and names both.  With
-// SORIDORA_UPDATE_GOLDEN=1 in the environment it writes the golden instead.
+// SORIDORA_UPDATE_GOLDEN=1 in the environment (refused under CI) it writes
+// the golden instead.
 ::testing::AssertionResult matches_golden(const Run& run, const std::string& name);
+
+// How the actual picture differs from the expected one; empty when it does not.
+std::string picture_difference(const IndexedImage& expected, const IndexedImage& actual);
+
+// A folder of this test process's own under the build's test output, so
+// that builds tested side by side do not meet.
+std::string output_folder();
 
 }  // namespace soridora::testing

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "flow/routines.h"
-#include "screen/host.h"
-#include "screen/png.h"
+#include "routines.h"
+#include "host.h"
+#include "png_file.h"
 
 namespace soridora {
 namespace {
@@ -72,9 +72,8 @@ TEST(Host, HeadlessRunWritesTraceAndPictureWhole) {
     EXPECT_EQ(first, "KEY 3 \"ﾐ\"");
     EXPECT_EQ(last, "END");
     const auto picture = read_png(png);
-    ASSERT_TRUE(picture);
-    EXPECT_EQ(picture->width, 640);
-    EXPECT_EQ(picture->height, 400);
+    EXPECT_EQ(picture.width, 640);
+    EXPECT_EQ(picture.height, 400);
     for (const auto& entry : fs::directory_iterator(dir)) EXPECT_NE(entry.path().extension(), ".part");
 
     // A picture that cannot be written is found before the run: no trace is left either.
@@ -122,7 +121,7 @@ TEST(Host, CloseRequestAtEveryKindOfMomentEndsTheRunCleanly) {
         const auto lines = lines_of(trace);
         ASSERT_GE(lines.size(), c.trace_end.size());
         EXPECT_EQ(std::vector<std::string>(lines.end() - c.trace_end.size(), lines.end()), c.trace_end);
-        EXPECT_TRUE(read_png(png.string()));
+        EXPECT_NO_THROW(read_png(png.string()));
     }
     fs::remove_all(dir);
 }

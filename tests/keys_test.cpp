@@ -1,7 +1,8 @@
 // Host keys to key texts, the bounded type-ahead queue, and key scripts.
 #include <gtest/gtest.h>
 
-#include "screen/keys.h"
+#include "key_script.h"
+#include "keys.h"
 
 namespace soridora {
 namespace {
@@ -58,13 +59,23 @@ TEST(Keys, TimedTokensCarryTheirPasses) {
     EXPECT_FALSE(inputs[3].after_passes);
 }
 
-TEST(Keys, UnknownTokensAreNamed) {
-    for (const std::string token : {"F0", "F13", "F01", "enter", "ab", "Close2", "\x01", "1@", "1@x", "1@-3", "Enterr@5", "1@2@3"}) {
+TEST(Keys, BadTokensAreNamedWithWhatIsWrong) {
+    const struct {
+        std::string token, message;
+    } cases[] = {
+        {"F0", "unknown key 'F0'"},       {"F13", "unknown key 'F13'"},     {"F01", "unknown key 'F01'"},
+        {"enter", "unknown key 'enter'"}, {"ab", "unknown key 'ab'"},       {"Close2", "unknown key 'Close2'"},
+        {"\x01", "unknown key '\x01'"},   {"Enterr@5", "unknown key 'Enterr@5'"},
+        {"1@", "the count in '1@'"},      {"1@x", "the count in '1@x'"},    {"1@-1", "the count in '1@-1' must be"},
+        {"1@2@3", "the count in '1@2@3'"},
+    };
+    for (const auto& c : cases) {
         try {
-            parse_key_script("1 " + token + " 2");
-            ADD_FAILURE() << token << " was taken";
+            parse_key_script("1 " + c.token + " 2");
+            ADD_FAILURE() << c.token << " was taken";
         } catch (const KeyScriptError& error) {
-            EXPECT_EQ(error.token, token);
+            EXPECT_EQ(error.token, c.token);
+            EXPECT_EQ(std::string(error.what()).rfind(c.message, 0), 0u) << error.what();
         }
     }
 }

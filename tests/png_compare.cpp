@@ -3,8 +3,10 @@
 // (default 1); 1, naming the first differing pixel, otherwise.
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
-#include "screen/png.h"
+#include "pending_file.h"
+#include "png_file.h"
 
 int main(int argc, char** argv) {
     if (argc != 3 && argc != 4) {
@@ -12,9 +14,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     const int scale = argc == 4 ? std::atoi(argv[3]) : 1;
-    const auto expected = soridora::read_png(argv[1]), actual = soridora::read_png(argv[2]);
-    if (!expected || !actual) {
-        std::fprintf(stderr, "png_compare: cannot read %s as a picture in the palette\n", !expected ? argv[1] : argv[2]);
+    std::optional<soridora::IndexedImage> expected, actual;
+    try {
+        expected = soridora::read_png(argv[1]);
+        actual = soridora::read_png(argv[2]);
+    } catch (const soridora::FileError& error) {
+        std::fprintf(stderr, "png_compare: %s\n", error.what());
         return 1;
     }
     if (scale < 1 || expected->width * scale != actual->width || expected->height * scale != actual->height) {

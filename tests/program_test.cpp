@@ -2,10 +2,10 @@
 // its menus, and the settings screen, checked by trace, grid and picture.
 #include <gtest/gtest.h>
 
-#include "flow/routines.h"
-#include "flow/state.h"
-#include "flow/texts.h"
-#include "tests/harness.h"
+#include "routines.h"
+#include "state.h"
+#include "texts.h"
+#include "harness.h"
 
 namespace soridora {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <sstream>
 
-#include "screen/operations.h"
-#include "screen/runtime.h"
-#include "tests/harness.h"
+#include "operations.h"
+#include "runtime.h"
+#include "harness.h"
 
 namespace soridora {
 namespace {
@@ -80,7 +80,7 @@ TEST(RuntimeTrace, FunctionKeysGiveTheirTextsAndNothingUntilGivenOne) {
 }
 
 // A window that sends a burst of keys at its first look, and a close request
-// once asked to wait, or once `close_after` looks have passed.
+// once asked to wait for a key, or once `close_after` looks have passed.
 class BurstBackend final : public Backend {
 public:
     BurstBackend(int keys, int close_after) : keys_(keys), close_after_(close_after) {}
@@ -89,12 +89,10 @@ public:
         for (; keys_ > 0; --keys_) sink.key_pressed(HostKey{HostKey::Kind::Character, 'k'});
         if (close_after_ && looks_ >= close_after_) sink.close_requested();
     }
-    void wait_events(EventSink& sink, std::optional<std::chrono::nanoseconds>) override { sink.close_requested(); }
-    void present(const IndexedImage&) override { ++presents_; }
-    bool wants_frames() const override { return true; }
-    std::chrono::nanoseconds frame_interval() const override { return {}; }
-    bool polls_cheaply() const override { return false; }
-    void beep() override {}
+    void wait_events(EventSink& sink, std::optional<std::chrono::nanoseconds> timeout) override {
+        if (!timeout) sink.close_requested();
+    }
+    void present(const IndexedImage&, const Box&) override { ++presents_; }
     int looks_ = 0, presents_ = 0;
 
 private:

@@ -5,11 +5,11 @@
 #include <fstream>
 #include <map>
 
-#include "flow/icon.h"
-#include "screen/pending_file.h"
-#include "screen/png.h"
-#include "screen/snapshot.h"
-#include "tests/harness.h"
+#include "icon.h"
+#include "pending_file.h"
+#include "png_file.h"
+#include "snapshot.h"
+#include "harness.h"
 
 namespace soridora {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <sstream>
 
-#include "flow/texts.h"
-#include "tests/harness.h"
+#include "texts.h"
+#include "harness.h"
 
 namespace soridora {
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/storm.h"
+#include "storm.h"
 
 #include <charconv>
 #include <cmath>
@@ -7,10 +7,10 @@
 #include <streambuf>
 #include <utility>
 
-#include "flow/routines.h"
-#include "flow/state.h"
-#include "screen/headless.h"
-#include "screen/runtime.h"
+#include "routines.h"
+#include "state.h"
+#include "headless.h"
+#include "run.h"
 
 namespace soridora::storm {
 namespace {
@@ -126,7 +126,7 @@ std::vector<std::string> state_problems(const Screen& screen) {
 
 namespace {
 
-class StormBackend final : public UnseenBackend {
+class StormBackend final : public ScriptedBackend {
 public:
     StormBackend(const ByteSource& bytes, Report& report, std::size_t max_violations)
         : bytes_(bytes), report_(report), max_violations_(max_violations) {}
@@ -139,27 +139,24 @@ public:
 
     // A byte with its top bit set is typed at the next look, ahead of the
     // program; the others wait for its next key wait.
-    void gather_events(EventSink& sink) override {
+    std::uint64_t deliver_due(EventSink& sink, std::uint64_t passes) override {
         if (!held_) held_ = next_byte();
         if (held_ && (*held_ & 0x80)) type(sink, *std::exchange(held_, std::nullopt));
-        schedule_look(sink);
+        return next_look(passes);
     }
 
-    void wait_events(EventSink& sink, std::optional<std::chrono::nanoseconds> timeout) override {
-        if (timeout) return;
+    std::uint64_t deliver_for_key_wait(EventSink& sink, std::uint64_t passes) override {
         ++report_.key_waits;
         for (auto& what : state_problems(Runtime::active().screen())) problem(std::move(what));
         const auto byte = held_ ? std::exchange(held_, std::nullopt) : next_byte();
         if (byte) type(sink, *byte);
         else sink.close_requested();
-        schedule_look(sink);
+        return next_look(passes);
     }
 
 private:
     // With no byte held, the next pass reads one; a held byte waits for a key wait.
-    void schedule_look(EventSink& sink) const {
-        sink.look_at_pass(held_ || exhausted_ ? EventSink::kNoPass : sink.passes() + 1);
-    }
+    std::uint64_t next_look(std::uint64_t passes) const { return held_ || exhausted_ ? kNever : passes + 1; }
 
     std::optional<std::uint8_t> next_byte() {
         if (report_.violations.size() >= max_violations_) exhausted_ = true;
@@ -196,12 +193,12 @@ Report run(const ByteSource& bytes, std::size_t max_violations) {
     while (!backend.exhausted()) {
         ++report.runs;
         Trace trace(&trace_stream);
-        Runtime runtime(backend, trace, std::chrono::nanoseconds(0));
-        reset_state();
-        try {
-            START();
-        } catch (const ProgramEnd&) {
-        }
+        run_program(
+            [] {
+                reset_state();
+                START();
+            },
+            backend, trace, std::chrono::nanoseconds(0));
     }
     return report;
 }

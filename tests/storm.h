@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "screen/screen.h"
+#include "screen.h"
 
 namespace soridora::storm {
 

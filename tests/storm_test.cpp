@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <random>
 
-#include "flow/state.h"
-#include "screen/runtime.h"
-#include "tests/harness.h"
-#include "tests/storm.h"
+#include "state.h"
+#include "runtime.h"
+#include "harness.h"
+#include "storm.h"
 
 namespace soridora {
 namespace {

@@ -5,8 +5,8 @@
 #include <set>
 #include <utility>
 
-#include "screen/font.h"
-#include "screen/surface.h"
+#include "font.h"
+#include "surface.h"
 
 namespace soridora {
 namespace {

@@ -1,7 +1,7 @@
 // The text grid and how its cells are shown over the graphics.
 #include <gtest/gtest.h>
 
-#include "screen/screen.h"
+#include "screen.h"
 
 namespace soridora {
 namespace {

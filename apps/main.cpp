@@ -1,0 +1,11 @@
+// soridora: the program in its window, or headless for tests and pictures.
+#include "host.h"
+#include "icon.h"
+#include "routines.h"
+#include "window.h"
+
+int main(int argc, char** argv) {
+    return soridora::host_main(argc, argv, soridora::START, [](const soridora::HostOptions& options) {
+        return soridora::open_window({options.scale, soridora::title_icon()});
+    });
+}

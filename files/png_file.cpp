@@ -1,0 +1,93 @@
+#include "png_file.h"
+
+#include <png.h>
+
+#include <optional>
+#include <ostream>
+#include <vector>
+
+#include "pending_file.h"
+
+namespace soridora {
+namespace {
+
+void write_to_stream(png_structp png, png_bytep data, png_size_t length) {
+    static_cast<std::ostream*>(png_get_io_ptr(png))->write(reinterpret_cast<const char*>(data), std::streamsize(length));
+}
+void flush_stream(png_structp png) { static_cast<std::ostream*>(png_get_io_ptr(png))->flush(); }
+
+bool encode(std::ostream& out, const IndexedImage& image) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    std::vector<png_byte> row((image.width + 1) / 2);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_write_fn(png, &out, write_to_stream, flush_stream);
+    png_set_IHDR(png, info, image.width, image.height, 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_color palette[16];
+    for (int i = 0; i < 16; ++i) palette[i] = {kPalette[i].r, kPalette[i].g, kPalette[i].b};  // the palette itself, not pixels
+    png_set_PLTE(png, info, palette, 16);
+    png_write_info(png, info);
+    for (int y = 0; y < image.height; ++y) {
+        std::fill(row.begin(), row.end(), 0);
+        for (int x = 0; x < image.width; ++x)
+            row[x / 2] |= static_cast<png_byte>((image.at(x, y) & 15) << (x % 2 ? 0 : 4));
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return bool(out);
+}
+
+std::optional<std::uint8_t> palette_index(const png_byte* rgb) {
+    for (std::size_t i = 0; i < kPalette.size(); ++i)
+        if (kPalette[i].r == rgb[0] && kPalette[i].g == rgb[1] && kPalette[i].b == rgb[2])
+            return static_cast<std::uint8_t>(i);
+    return std::nullopt;
+}
+
+}  // namespace
+
+void write_png(PendingFile& file, const IndexedImage& image, bool replace) {
+    if (!encode(file.stream(), image)) throw FileError{"cannot write the picture " + file.path() + ": encoding failed"};
+    file.commit(replace);
+}
+
+void write_png(const std::string& path, const IndexedImage& image) {
+    PendingFile file(path, "the picture");
+    write_png(file, image);
+}
+
+IndexedImage read_png(const std::string& path) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    auto fail = [&](const std::string& why) -> FileError {
+        png_image_free(&png);
+        return FileError{"cannot read the picture " + path + ": " + why};
+    };
+    if (!png_image_begin_read_from_file(&png, path.c_str())) throw fail(png.message);
+    png.format = PNG_FORMAT_RGB;
+    std::vector<png_byte> rgb(PNG_IMAGE_SIZE(png));
+    if (!png_image_finish_read(&png, nullptr, rgb.data(), 0, nullptr)) throw fail(png.message);
+    IndexedImage image;
+    image.width = static_cast<int>(png.width);
+    image.height = static_cast<int>(png.height);
+    image.pixels.resize(std::size_t(image.width) * image.height);
+    for (std::size_t i = 0; i < image.pixels.size(); ++i) {
+        const auto index = palette_index(&rgb[i * 3]);
+        if (!index)
+            throw fail("the colour at (" + std::to_string(i % image.width) + ", " + std::to_string(i / image.width) +
+                       ") is not one of the 16");
+        image.pixels[i] = *index;
+    }
+    return image;
+}
+
+}  // namespace soridora

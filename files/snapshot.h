@@ -1,0 +1,25 @@
+// Pictures saved from the window on request: soridora-YYYYMMDD-HHMMSS.png in
+// the user's pictures folder, never over an existing file.
+#pragma once
+
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "image.h"
+
+namespace soridora {
+
+using Environment = std::function<const char*(const char*)>;
+
+// The XDG pictures folder (XDG_PICTURES_DIR of user-dirs.dirs), or the
+// working folder where none is set or it does not exist.
+std::filesystem::path pictures_folder(const Environment& environment);
+
+// Saves the frame in `folder` under the name of local time `when`, with "-2",
+// "-3" and so on added while the name is taken.  Returns the path written;
+// throws FileError when the folder cannot be written.
+std::filesystem::path save_snapshot(const IndexedImage& frame, const std::filesystem::path& folder, std::time_t when);
+
+}  // namespace soridora

@@ -1,0 +1,130 @@
+#include "host.h"
+
+#include <charconv>
+#include <iostream>
+
+#include "headless.h"
+#include "pending_file.h"
+#include "png_file.h"
+#include "run.h"
+
+namespace soridora {
+namespace {
+
+long parse_number(const std::string& option, const std::string& value, long minimum, long maximum) {
+    long number = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+    if (error != std::errc{} || end != value.data() + value.size() || number < minimum || number > maximum)
+        throw UsageError{option + " takes a whole number from " + std::to_string(minimum) + " to " +
+                         std::to_string(maximum) + ", not '" + value + "'"};
+    return number;
+}
+
+}  // namespace
+
+std::string usage_text() {
+    return "usage: soridora [options]\n"
+           "  --scale N         show the picture N times its size (default: 2 where it fits)\n"
+           "  --pass-us N       nominal time of one pass of a pause, in microseconds\n"
+           "                    (default 10; 0 makes pauses as short as possible)\n"
+           "  --trace FILE      write every screen operation to FILE\n"
+           "  --headless        run without a window, for tests and pictures:\n"
+           "    --keys KEYS     the keys to type, separated by blanks: a printable character,\n"
+           "                    Enter, Up, Down, Left, Right, Esc, Space, F1-F12, or Close;\n"
+           "                    when they are used up, the window counts as closed;\n"
+           "                    KEY@N arrives while the program works, N passes of its\n"
+           "                    pauses after the key before (Close@500: closed mid-pause)\n"
+           "    --png FILE      write the final screen to FILE (640 x 400)\n"
+           "                    (--pass-us defaults to 0 here)\n"
+           "  --help            show this text\n";
+}
+
+HostOptions parse_options(const std::vector<std::string>& arguments) {
+    HostOptions options;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& option = arguments[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= arguments.size()) throw UsageError{option + " needs a value"};
+            return arguments[++i];
+        };
+        if (option == "--headless") {
+            options.headless = true;
+        } else if (option == "--help" || option == "-h") {
+            options.help = true;
+        } else if (option == "--keys") {
+            try {
+                options.keys = parse_key_script(value());
+            } catch (const KeyScriptError& error) {
+                throw UsageError{std::string(error.what()) + " in --keys"};
+            }
+        } else if (option == "--png") {
+            options.png_path = value();
+        } else if (option == "--trace") {
+            options.trace_path = value();
+        } else if (option == "--pass-us") {
+            options.pass_us = parse_number(option, value(), 0, 1'000'000);
+        } else if (option == "--scale") {
+            options.scale = static_cast<int>(parse_number(option, value(), 1, 16));
+        } else {
+            throw UsageError{"unknown option '" + option + "'"};
+        }
+    }
+    if (!options.headless && (!options.keys.empty() || !options.png_path.empty()))
+        throw UsageError{"--keys and --png go with --headless"};
+    return options;
+}
+
+// Both files are opened before the run, so that a path that cannot be
+// written is named at once, and appear only once the run is over.
+int run_host(const HostOptions& options, void (*program)(), const WindowFactory& open_window) {
+    std::optional<PendingFile> trace_file, png_file;
+    if (!options.trace_path.empty()) trace_file.emplace(options.trace_path, "the trace");
+    if (!options.png_path.empty()) png_file.emplace(options.png_path, "the picture");
+
+    std::unique_ptr<Backend> backend;
+    if (options.headless) backend = std::make_unique<HeadlessBackend>(options.keys);
+    else backend = open_window(options);
+
+    Trace trace(trace_file ? &trace_file->stream() : nullptr);
+    const auto pass_us = options.pass_us.value_or(options.headless ? 0 : 10);
+    const ProgramRun run = run_program(program, *backend, trace, std::chrono::microseconds(pass_us));
+    backend.reset();
+    int status = kExitOk;
+    if (run.failure) {
+        std::cerr << "soridora: " << *run.failure << '\n';
+        status = kExitFailure;
+    }
+    auto keep = [&](auto write) {
+        try {
+            write();
+        } catch (const FileError& error) {
+            std::cerr << "soridora: " << error.what() << '\n';
+            status = kExitFailure;
+        }
+    };
+    if (trace_file) keep([&] { trace_file->commit(); });
+    if (png_file) keep([&] { write_png(*png_file, run.frame); });
+    return status;
+}
+
+int host_main(int argc, char** argv, void (*program)(), const WindowFactory& open_window) {
+    try {
+        const HostOptions options = parse_options(std::vector<std::string>(argv + 1, argv + argc));
+        if (options.help) {
+            std::cout << usage_text();
+            return kExitOk;
+        }
+        return run_host(options, program, open_window);
+    } catch (const UsageError& error) {
+        std::cerr << "soridora: " << error.what() << "\n" << usage_text();
+        return kExitUsage;
+    } catch (const NoDisplay& error) {
+        std::cerr << "soridora: " << error.what() << " (without a display, try --headless)\n";
+        return kExitNoDisplay;
+    } catch (const std::exception& error) {
+        std::cerr << "soridora: " << error.what() << '\n';
+        return kExitFailure;
+    }
+}
+
+}  // namespace soridora

@@ -1,0 +1,54 @@
+// The host program around the runtime: the command line, the choice of
+// backend, and the exit status.  The window backend is handed in by the entry
+// point, so that this part builds and runs without SDL.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "backend.h"
+#include "key_script.h"
+
+namespace soridora {
+
+struct HostOptions {
+    bool headless = false;
+    bool help = false;
+    std::vector<ScriptedInput> keys;
+    std::string png_path;
+    std::string trace_path;
+    std::optional<long> pass_us;  // default: 10 in the window, 0 headless
+    int scale = 0;                // 0: the largest that the display allows, up to 2
+};
+
+// Exit statuses of the program.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 1;
+inline constexpr int kExitUsage = 2;
+inline constexpr int kExitNoDisplay = 3;
+
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Throws UsageError for an unknown option, a missing or bad value, or an
+// unknown key token.
+HostOptions parse_options(const std::vector<std::string>& arguments);
+
+std::string usage_text();
+
+// Opens the window the options ask for; throws NoDisplay when it cannot.
+using WindowFactory = std::function<std::unique_ptr<Backend>(const HostOptions&)>;
+
+// Runs the program on the backend chosen by the options; writes the trace and
+// the PNG asked for; returns the exit status.
+int run_host(const HostOptions& options, void (*program)(), const WindowFactory& open_window);
+
+// The whole host: parses argv, reports errors on standard error.
+int host_main(int argc, char** argv, void (*program)(), const WindowFactory& open_window);
+
+}  // namespace soridora

@@ -1,0 +1,142 @@
+#include "surface.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "charset.h"
+#include "font.h"
+
+namespace soridora {
+namespace {
+
+// Nearest pixel of a single coordinate; halves round away from zero.
+// Coordinates beyond any sensible range are kept far outside the surface so
+// that what lies on the surface is still drawn without looping for ages.
+long to_pixel(float v) {
+    constexpr float kFar = 1 << 20;
+    return std::lround(std::clamp(v, -kFar, kFar));
+}
+
+bool finite(std::initializer_list<float> values) {
+    return std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); });
+}
+
+}  // namespace
+
+void Surface::clear() {
+    std::fill(image_.pixels.begin(), image_.pixels.end(), 0);
+    damage_ = kWholeScreen;
+}
+
+void Surface::pset(int x, int y, std::uint8_t colour) {
+    if (x < 0 || y < 0 || x >= image_.width || y >= image_.height) return;
+    image_.pixels[y * image_.width + x] = colour & 15;
+    damage_.add_pixel(x, y);
+}
+
+void Surface::pset(float x, float y, std::uint8_t colour) {
+    if (finite({x, y})) pset(static_cast<int>(to_pixel(x)), static_cast<int>(to_pixel(y)), colour);
+}
+
+// Both end points are rounded to the nearest pixel first; then Bresenham's
+// integer walk from the first end to the second sets every pixel of the line,
+// both ends included, one pixel per step of the longer axis; pixels off the
+// surface are dropped.  End points beyond 2^20 pixels are pulled in to that
+// bound, so even an absurd line ends after a bounded walk.
+void Surface::line(float x1, float y1, float x2, float y2, std::uint8_t colour) {
+    if (!finite({x1, y1, x2, y2})) return;
+    long x = to_pixel(x1), y = to_pixel(y1);
+    const long xe = to_pixel(x2), ye = to_pixel(y2);
+    const long dx = std::labs(xe - x), dy = -std::labs(ye - y);
+    const long sx = x < xe ? 1 : -1, sy = y < ye ? 1 : -1;
+    long err = dx + dy;
+    for (;;) {
+        pset(static_cast<int>(std::clamp(x, -1L, long{image_.width})),
+             static_cast<int>(std::clamp(y, -1L, long{image_.height})), colour);
+        if (x == xe && y == ye) break;
+        const long e2 = 2 * err;
+        if (e2 >= dy) { err += dy; x += sx; }
+        if (e2 <= dx) { err += dx; y += sy; }
+    }
+}
+
+// The midpoint ellipse of the rounded radii gives every pixel of the outline,
+// 8-connected, once per quadrant; each is kept when its angle, measured on
+// the ellipse's own parameter (so that a quarter of a turn is the top), lies
+// within [start, end].  The right end belongs to both 0 and 1.
+void Surface::arc(float x, float y, float r, float ratio, float start, float end, std::uint8_t colour) {
+    if (!finite({x, y, r, ratio, start, end})) return;
+    const long cx = to_pixel(x), cy = to_pixel(y);
+    const long rx = std::min(std::labs(to_pixel(r)), 4096L);
+    const long ry = std::min(std::labs(to_pixel(r * ratio)), 4096L);
+    const double turn = 2 * std::numbers::pi;
+
+    auto plot = [&](long dx, long dy) {
+        // Screen y grows downward, so the angle as seen uses -dy.
+        double fraction = std::atan2(-static_cast<double>(dy) / std::max(ry, 1L),
+                                     static_cast<double>(dx) / std::max(rx, 1L)) / turn;
+        if (fraction < 0) fraction += 1;
+        const bool inside = (fraction >= start && fraction <= end) || (fraction == 0 && end >= 1) ||
+                            (start > end && (fraction >= start || fraction <= end));
+        if (inside) pset(static_cast<int>(std::clamp(cx + dx, -1L, 1L << 21)),
+                         static_cast<int>(std::clamp(cy + dy, -1L, 1L << 21)), colour);
+    };
+    auto plot4 = [&](long dx, long dy) {
+        plot(dx, dy);
+        if (dx) plot(-dx, dy);
+        if (dy) plot(dx, -dy);
+        if (dx && dy) plot(-dx, -dy);
+    };
+
+    if (rx == 0 || ry == 0) {  // a flat ellipse is a line through the centre
+        for (long dx = -rx; dx <= rx; ++dx) plot(dx, 0);
+        for (long dy = -ry; dy <= ry; ++dy) plot(0, dy);
+        return;
+    }
+    const double a2 = double(rx) * rx, b2 = double(ry) * ry;
+    long px = 0, py = ry;
+    double d1 = b2 - a2 * ry + 0.25 * a2;
+    while (b2 * px < a2 * py) {  // region 1: slope shallower than -1
+        plot4(px, py);
+        if (d1 < 0) {
+            d1 += b2 * (2 * px + 3);
+        } else {
+            d1 += b2 * (2 * px + 3) + a2 * (-2 * py + 2);
+            --py;
+        }
+        ++px;
+    }
+    double d2 = b2 * (px + 0.5) * (px + 0.5) + a2 * (py - 1.0) * (py - 1.0) - a2 * b2;
+    while (py >= 0) {  // region 2: steeper
+        plot4(px, py);
+        if (d2 > 0) {
+            d2 += a2 * (-2 * py + 3);
+        } else {
+            d2 += b2 * (2 * px + 2) + a2 * (-2 * py + 3);
+            ++px;
+        }
+        --py;
+    }
+}
+
+void Surface::text(float x, float y, int magnification, std::uint8_t colour, std::string_view sjis,
+                   const Font& font) {
+    if (!finite({x, y}) || magnification < 1) return;
+    long left = to_pixel(x);
+    const long top = to_pixel(y);
+    const int n = std::min(magnification, 64);
+    for (std::size_t pos = 0; pos < sjis.size();) {
+        const Glyph& glyph = font.glyph(next_char(sjis, pos).code);
+        for (int gy = 0; gy < 16; ++gy)
+            for (int gx = 0; gx < glyph.width; ++gx)
+                if (glyph.pixel(gx, gy))
+                    for (int i = 0; i < n * n; ++i)
+                        pset(static_cast<int>(left + gx * n + i % n), static_cast<int>(top + gy * n + i / n),
+                             colour);
+        left += glyph.width * n;
+        if (left > image_.width) break;
+    }
+}
+
+}  // namespace soridora

@@ -1,0 +1,16 @@
+// A key as a backend delivers it: the backend turns its own events into
+// HostKeys, and the runtime turns those into the program's key texts.
+#pragma once
+
+namespace soridora {
+
+struct HostKey {
+    enum class Kind { Character, Enter, Up, Down, Left, Right, Escape, Space, Function };
+    Kind kind = Kind::Character;
+    char character = 0;  // Character: a printable ASCII character
+    int function = 0;    // Function: 1 to 12
+
+    bool operator==(const HostKey&) const = default;
+};
+
+}  // namespace soridora

@@ -1,0 +1,42 @@
+#include "pacer.h"
+
+#include <algorithm>
+
+namespace soridora {
+namespace {
+
+class SteadyClock final : public Clock {
+public:
+    time_point now() const override { return std::chrono::steady_clock::now(); }
+};
+
+}  // namespace
+
+const Clock& steady_clock() {
+    static const SteadyClock clock;
+    return clock;
+}
+
+Pacer::Pacer(const Clock& clock, duration pass_time, duration frame_interval)
+    : clock_(clock), pass_time_(pass_time), frame_interval_(frame_interval) {
+    due_ = next_frame_ = clock.now();
+    next_look_ = due_ + frame_interval_;
+}
+
+void Pacer::looked() {
+    next_look_ = next_frame_ > due_ ? next_frame_ : due_ + frame_interval_;
+    passes_since_look_ = 0;
+}
+
+Pacer::duration Pacer::until_due(time_point now) {
+    if (due_ < now - kMaxLag) due_ = now;
+    const duration left = due_ - now;
+    return left < kMinWait ? duration::zero() : left;
+}
+
+void Pacer::presented(time_point now) {
+    next_frame_ += frame_interval_;
+    if (next_frame_ <= now) next_frame_ = now + frame_interval_;
+}
+
+}  // namespace soridora

@@ -1,0 +1,238 @@
+#include "runtime.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "charset.h"
+#include "operations.h"
+
+namespace soridora {
+namespace {
+
+Runtime* active_runtime = nullptr;
+
+std::uint8_t colour_index(int colour) { return static_cast<std::uint8_t>(colour & 15); }
+
+std::string join(std::initializer_list<std::string> fields) {
+    std::string out;
+    for (const auto& field : fields) {
+        if (!out.empty()) out += ' ';
+        out += field;
+    }
+    return out;
+}
+
+std::string num(float value) { return Trace::number(value); }
+std::string num(int value) { return std::to_string(value); }
+
+}  // namespace
+
+Runtime::Runtime(Backend& backend, Trace& trace, std::chrono::nanoseconds pass_time, const Clock& clock)
+    : backend_(backend),
+      timed_input_(backend.pass_timed_input()),
+      trace_(trace),
+      pacer_(clock, pass_time, backend.frame_interval()) {
+    if (active_runtime) throw std::logic_error("a runtime is already running");
+    active_runtime = this;
+    last_wait_ = clock.now();
+}
+
+Runtime::~Runtime() {
+    trace_.flush();
+    active_runtime = nullptr;
+}
+
+Runtime& Runtime::active() {
+    if (!active_runtime) throw std::logic_error("no runtime is running");
+    return *active_runtime;
+}
+
+void Runtime::key_pressed(const HostKey& key) { keys_.push(key_text(key, function_keys_)); }
+
+void Runtime::close_requested() { close_requested_ = true; }
+
+void Runtime::stop_if_closed() {
+    if (!close_requested_) return;
+    trace_.line("CLOSE");
+    throw ProgramEnd{EndReason::Closed};
+}
+
+void Runtime::take_events() {
+    if (timed_input_) next_timed_pass_ = timed_input_->deliver_due(*this, passes_);
+    else backend_.gather_events(*this);
+    stop_if_closed();
+}
+
+void Runtime::attend() {
+    if (timed_input_) take_events();
+}
+
+void Runtime::present_if_due(Clock::time_point now) {
+    if (!backend_.wants_frames()) return;
+    pending_.add(screen_.take_damage());
+    if (pending_.empty() || !pacer_.frame_due(now)) return;
+    screen_.compose(frame_, pending_);
+    backend_.present(frame_, pending_);
+    pending_ = {};
+    pacer_.presented(now);
+}
+
+std::optional<std::chrono::nanoseconds> Runtime::until_frame(Clock::time_point now) {
+    if (!backend_.wants_frames()) return std::nullopt;
+    pending_.add(screen_.take_damage());
+    if (pending_.empty()) return std::nullopt;
+    return std::max<std::chrono::nanoseconds>(pacer_.next_frame() - now, std::chrono::nanoseconds::zero());
+}
+
+void Runtime::cls() {
+    attend();
+    trace_.line("CLS");
+    screen_.graphics().clear();
+    screen_.text().clear();
+}
+
+void Runtime::color(int foreground, int background, int border, int attribute, int mask) {
+    attend();
+    if (trace_.enabled()) {
+        std::string out = "COLOR";
+        if (mask & 1) out += " f=" + num(foreground);
+        if (mask & 2) out += " b=" + num(background);
+        if (mask & 4) out += " c=" + num(border);
+        if (mask & 8) out += " a=" + num(attribute);
+        trace_.line(out);
+    }
+    // Background and border have nothing to colour on this screen.
+    if (mask & 1) colour_ = colour_index(foreground);
+    if (mask & 8) attribute_ = static_cast<std::uint8_t>(attribute);
+}
+
+void Runtime::locate(int column, int row) {
+    attend();
+    if (trace_.enabled()) trace_.line(join({"LOCATE", num(column), num(row)}));
+    screen_.text().locate(column, row);
+}
+
+void Runtime::print(int style, const std::string& text) {
+    attend();
+    if (trace_.enabled()) trace_.line(join({"PRINT", num(style), Trace::quoted(text)}));
+    screen_.text().print(text, colour_, attribute_);
+    if (style != 2) screen_.text().end_line();
+}
+
+void Runtime::symbol(float x, float y, int magnification, int colour, int kind, const std::string& text) {
+    attend();
+    if (trace_.enabled())
+        trace_.line(join({"SYMBOL", num(x), num(y), num(magnification), num(colour), num(kind), Trace::quoted(text)}));
+    screen_.graphics().text(x, y, magnification, colour_index(colour), text, screen_.font());
+}
+
+void Runtime::line(float x1, float y1, float x2, float y2, int colour) {
+    attend();
+    if (trace_.enabled()) trace_.line(join({"LINE", num(x1), num(y1), num(x2), num(y2), num(colour)}));
+    screen_.graphics().line(x1, y1, x2, y2, colour_index(colour));
+}
+
+void Runtime::pset(float x, float y, int colour) {
+    attend();
+    if (trace_.enabled()) trace_.line(join({"PSET", num(x), num(y), num(colour)}));
+    screen_.graphics().pset(x, y, colour_index(colour));
+}
+
+void Runtime::circle(float x, float y, float radius, int colour, float ratio, float start, float end) {
+    attend();
+    if (trace_.enabled())
+        trace_.line(join({"CIRCLE", num(x), num(y), num(radius), num(colour), num(ratio), num(start), num(end)}));
+    screen_.graphics().arc(x, y, radius, ratio, start, end, colour_index(colour));
+}
+
+void Runtime::beep() {
+    attend();
+    trace_.line("BEEP");
+    backend_.beep();
+}
+
+// Blocks in the backend until a key is queued; a frame drawn since the last
+// present is shown as soon as the frame grid allows.
+std::string Runtime::input() {
+    for (;;) {
+        take_events();
+        if (auto text = keys_.pop()) {
+            if (trace_.enabled()) trace_.line(join({"INPUT", Trace::quoted(*text)}));
+            return *text;
+        }
+        const auto now = pacer_.clock().now();
+        present_if_due(now);
+        if (timed_input_) next_timed_pass_ = timed_input_->deliver_for_key_wait(*this, passes_);
+        else backend_.wait_events(*this, until_frame(now));
+        last_wait_ = pacer_.clock().now();
+        stop_if_closed();
+    }
+}
+
+void Runtime::set_function_key(int number, const std::string& text) {
+    attend();
+    if (trace_.enabled()) trace_.line(join({"KEY", num(number), Trace::quoted(text)}));
+    function_keys_.set(number, text);
+}
+
+void Runtime::end() {
+    trace_.line("END");
+    throw ProgramEnd{EndReason::Ended};
+}
+
+void Runtime::pass() {
+    trace_.poll();
+    ++passes_;
+    if (timed_input_ && passes_ >= next_timed_pass_) take_events();
+    if (pacer_.pass()) look();
+}
+
+// Waiting takes the window's events too.  Where the schedule is already due
+// and a frame has gone by without a wait, the backend gets one turn all the
+// same, so that a page's browser can draw and deliver keys.
+void Runtime::look() {
+    auto now = pacer_.look();
+    take_events();
+    present_if_due(now);
+    bool waited = false;
+    for (auto left = pacer_.until_due(now); left > left.zero(); left = pacer_.until_due(now)) {
+        backend_.wait_events(*this, std::min(left, until_frame(now).value_or(left)));
+        waited = true;
+        stop_if_closed();
+        now = pacer_.clock().now();
+        present_if_due(now);
+    }
+    if (!waited && backend_.wants_frames() && now - last_wait_ >= pacer_.frame_interval()) {
+        backend_.wait_events(*this, std::chrono::nanoseconds::zero());
+        waited = true;
+        stop_if_closed();
+    }
+    if (waited) last_wait_ = now;
+    pacer_.looked();
+}
+
+// The operations the program calls.
+
+void PsCLS() { Runtime::active().cls(); }
+void PsCOLOR(int foreground, int background, int border, int attribute, int mask) {
+    Runtime::active().color(foreground, background, border, attribute, mask);
+}
+void PsLOCATE(int column, int row) { Runtime::active().locate(column, row); }
+void PsPRINT5(int style, const std::string& text) { Runtime::active().print(style, text); }
+void PsSYMBOL40(float x, float y, int magnification, int colour, int kind, const std::string& text) {
+    Runtime::active().symbol(x, y, magnification, colour, kind, text);
+}
+void PsLINE(float x1, float y1, float x2, float y2, int colour) { Runtime::active().line(x1, y1, x2, y2, colour); }
+void PsPSET(float x, float y, int colour) { Runtime::active().pset(x, y, colour); }
+void PsCIRCLE(float x, float y, float radius, int colour, float ratio, float start, float end) {
+    Runtime::active().circle(x, y, radius, colour, ratio, start, end);
+}
+void PsBEEP() { Runtime::active().beep(); }
+std::string PfINPUT241() { return Runtime::active().input(); }
+void PsKEY(int number, const std::string& text) { Runtime::active().set_function_key(number, text); }
+void PsEND() { Runtime::active().end(); }
+void PbCheckTrapMsg() { Runtime::active().pass(); }
+std::string PfAKCNV24(const std::string& text) { return to_full_width(text); }
+std::string PfKACNV24(const std::string& text) { return to_one_byte(text); }
+
+}  // namespace soridora

@@ -1,0 +1,89 @@
+// The runtime behind the program's operations: the screen model, the key
+// queue, the function-key texts, the trace, and the pacing of pauses
+// (pacer.h).  Frames are composed and handed to the backend only for the box
+// that was drawn on since the last one, and only when a frame is due.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "backend.h"
+#include "keys.h"
+#include "pacer.h"
+#include "screen.h"
+#include "trace.h"
+
+namespace soridora {
+
+enum class EndReason { Ended, Closed };
+
+// Thrown to end the program: unwinds everything back to run_program.  Not an
+// error, so it derives from no exception type that error handlers catch.
+struct ProgramEnd {
+    EndReason reason;
+};
+
+class Runtime final : private EventSink {
+public:
+    // Becomes the runtime that the operations act on, until destroyed.
+    Runtime(Backend& backend, Trace& trace, std::chrono::nanoseconds pass_time, const Clock& clock = steady_clock());
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    static Runtime& active();
+
+    void cls();
+    void color(int foreground, int background, int border, int attribute, int mask);
+    void locate(int column, int row);
+    void print(int style, const std::string& text);
+    void symbol(float x, float y, int magnification, int colour, int kind, const std::string& text);
+    void line(float x1, float y1, float x2, float y2, int colour);
+    void pset(float x, float y, int colour);
+    void circle(float x, float y, float radius, int colour, float ratio, float start, float end);
+    void beep();
+    std::string input();
+    void set_function_key(int number, const std::string& text);
+    [[noreturn]] void end();
+    void pass();
+
+    std::uint64_t passes() const { return passes_; }
+    const Screen& screen() const { return screen_; }
+    const KeyQueue& keys() const { return keys_; }
+
+private:
+    void key_pressed(const HostKey& key) override;
+    void close_requested() override;
+
+    // Every operation starts here: input timed in passes is taken, and a
+    // close request ends the program.
+    void attend();
+    void take_events();
+    void stop_if_closed();
+    // At a pass the pacer names: events, a due frame, and the wait until the schedule is due.
+    void look();
+    void present_if_due(Clock::time_point now);
+    // How long a key wait may block before a frame drawn meanwhile is due; none is pending without one.
+    std::optional<std::chrono::nanoseconds> until_frame(Clock::time_point now);
+
+    Backend& backend_;
+    PassTimedInput* const timed_input_;
+    Trace& trace_;
+    Pacer pacer_;
+    Screen screen_;
+    IndexedImage frame_;  // the latest composed frame, updated box by box
+    Box pending_;         // drawn on, not yet presented
+    KeyQueue keys_;
+    FunctionKeys function_keys_;
+    std::uint8_t colour_ = 7;
+    std::uint8_t attribute_ = kAttributeNormal;
+
+    bool close_requested_ = false;
+    std::uint64_t passes_ = 0;
+    std::uint64_t next_timed_pass_ = 0;  // when pass-timed input is next due
+    Clock::time_point last_wait_{};
+};
+
+}  // namespace soridora
