@@ -5,6 +5,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+SANITIZE_FLAGS ?=
 
 SANITIZE_DIR ?= build-sanitize
 FUZZ_DIR ?= build-fuzz
@@ -15,37 +16,55 @@ WEB_TREE ?= build-web-tree
 PORT ?= 8000
 STORM_KEYS ?= 1000000
 
-# Compilers and build tools (clang with its sanitizer and fuzzer runtimes for
-# the checked builds); the libraries; what the window test and the benchmark
-# run under (a virtual display, a window manager, a key typist, a screenshot
-# tool, Xlib for the close request sent from outside); what the package is
-# made and checked with.
-PACKAGES := cmake make g++ pkg-config clang libclang-rt-dev \
-            libsdl2-dev libpng-dev libgtest-dev googletest libx11-dev \
-            xvfb xauth openbox xdotool imagemagick \
-            dpkg-dev desktop-file-utils groff-base \
-            emscripten binaryen chromium chromium-driver
-# The web build's test drives Chromium with playwright-core from npm (no
-# browser download): tests/web/package.json.
+# The Debian packages, in layers: what building and running need; what the
+# tests need beyond that (a virtual display, a window manager, a key typist
+# and a screenshot tool for the window tests, Xlib for a close request sent
+# from outside, what the package is made and checked with, and the page with
+# Chromium for its test); clang with its sanitizer and fuzzer runtimes for
+# the checked builds; what the page is built with.
+RUN_PACKAGES := cmake make g++ libsdl2-dev libpng-dev libasound2-dev
+WEB_PACKAGES := emscripten binaryen nodejs
+TEST_PACKAGES := $(RUN_PACKAGES) $(WEB_PACKAGES) libgtest-dev googletest libx11-dev \
+                 xvfb xauth openbox xdotool imagemagick dpkg-dev desktop-file-utils groff-base chromium
+CHECKED_PACKAGES := $(TEST_PACKAGES) clang libclang-rt-dev
 
 SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
 
-.PHONY: all setup build run test test-sanitize storm fuzz bench install package web serve clean
-
-all: build
-
-setup:
+# Installs the packages of $(1) that are missing.
+define install_missing
 	@missing=""; \
-	for package in $(PACKAGES); do \
+	for package in $(1); do \
 	  dpkg-query -W -f='$${Status}' $$package 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$package"; \
 	done; \
-	command -v npm >/dev/null || missing="$$missing npm"; \
 	if [ -n "$$missing" ]; then \
 	  echo "Installing:$$missing"; \
 	  $(SUDO) apt-get update && \
 	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $$missing; \
 	fi
-	@[ -d tests/web/node_modules/playwright-core ] || npm ci --prefix tests/web --no-audit --no-fund
+endef
+
+# The web test drives Chromium with playwright-core from npm (no browser
+# download); installed again whenever the lock file changes.
+NODE_MODULES := tests/web/node_modules/.package-lock.json
+
+.PHONY: all setup setup-test setup-checked setup-web build run test test-sanitize storm fuzz bench install package web serve clean
+
+all: build
+
+setup:
+	$(call install_missing,$(RUN_PACKAGES))
+
+setup-test:
+	$(call install_missing,$(TEST_PACKAGES))
+
+setup-checked:
+	$(call install_missing,$(CHECKED_PACKAGES))
+
+setup-web:
+	$(call install_missing,$(WEB_PACKAGES))
+
+$(NODE_MODULES): tests/web/package-lock.json
+	npm ci --prefix tests/web --no-audit --no-fund
 
 build: setup
 	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
@@ -54,14 +73,14 @@ build: setup
 run: build
 	./$(BUILD_DIR)/soridora
 
-# The web page is built first, for its test.
-test: build web
+# The build makes the page too, for its test.
+test: setup-test $(NODE_MODULES) build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
 # The whole test suite again, built with clang under AddressSanitizer and
 # UndefinedBehaviorSanitizer (leaks included).
-test-sanitize: setup web
-	CXX=clang++ cmake -S . -B $(SANITIZE_DIR) -DSORIDORA_SANITIZE=ON
+test-sanitize: setup-checked $(NODE_MODULES)
+	CXX=clang++ cmake -S . -B $(SANITIZE_DIR) -DSORIDORA_SANITIZE=ON $(SANITIZE_FLAGS)
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS)
 
@@ -71,19 +90,19 @@ storm: build
 
 # Coverage-guided key storms with libFuzzer, for FUZZ_SECONDS; new inputs
 # go to $(FUZZ_DIR)/corpus, the seeds in the repository stay as they are.
-fuzz: setup
+fuzz: setup-checked
 	CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DSORIDORA_SANITIZE=ON -DSORIDORA_FUZZ=ON
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target soridora_fuzz
 	mkdir -p $(FUZZ_DIR)/corpus
 	./$(FUZZ_DIR)/tests/soridora_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=2048 $(FUZZ_DIR)/corpus tests/fuzz/corpus
 
 # Figures against their targets; in a virtual display where there is none.
-bench: build
+bench: setup-test build
 	$(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1280x1024x24") ./$(BUILD_DIR)/bench/soridora_bench
 
 # The program in a web page: static files in $(WEB_DIR), served by any web
 # server; `make serve` serves them on 127.0.0.1.
-web: setup
+web: setup-web
 	emcmake cmake -S . -B $(WEB_TREE) -DCMAKE_BUILD_TYPE=Release -DSORIDORA_WEB_DIR=$(CURDIR)/$(WEB_DIR)
 	cmake --build $(WEB_TREE) -j $(JOBS)
 

@@ -32,3 +32,7 @@ inputs=$(grep -c '^INPUT' "$out/window.trace")
 [ "$inputs" -eq ${#keys[@]} ] || { echo "the window took $inputs keys of ${#keys[@]}"; exit 1; }
 "$png_compare" "$out/headless.png" "$out/window.png" "$scale"
 echo "the window's picture at scale $scale matches the headless picture"
+# The virtual display has no sound: the program says so in one line, and no
+# library adds lines of its own.
+lines=$(wc -l <"$out/window.stderr")
+[ "$lines" -le 1 ] || { echo "the terminal shows $lines lines:"; cat "$out/window.stderr"; exit 1; }

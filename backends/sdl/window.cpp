@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "beep.h"
@@ -38,6 +39,23 @@ using SurfaceHandle = std::unique_ptr<SDL_Surface, SdlDeleter>;
 class Subsystem {
 public:
     explicit Subsystem(Uint32 flags) : flags_(SDL_InitSubSystem(flags) == 0 ? flags : 0) {}
+    // Video on the first driver that can show a window: never the drivers
+    // that show nothing (offscreen, dummy, evdev) unless asked for by name
+    // (SDL_VIDEODRIVER), and Wayland only where its runtime folder is set,
+    // since libwayland prints a complaint of its own otherwise.
+    static Subsystem video() {
+        if (std::getenv("SDL_VIDEODRIVER")) return Subsystem(SDL_INIT_VIDEO);
+        for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+            const std::string driver = SDL_GetVideoDriver(i);
+            const bool shows_nothing = driver == "offscreen" || driver == "dummy" || driver == "evdev";
+            if (shows_nothing || (driver == "wayland" && !std::getenv("XDG_RUNTIME_DIR"))) continue;
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
+            if (Subsystem video(SDL_INIT_VIDEO); video) return video;
+        }
+        SDL_SetError("no display was found");
+        return Subsystem();
+    }
+    Subsystem(Subsystem&& other) noexcept : flags_(std::exchange(other.flags_, 0)) {}
     ~Subsystem() {
         if (flags_) SDL_QuitSubSystem(flags_);
     }
@@ -46,6 +64,7 @@ public:
     explicit operator bool() const { return flags_ != 0; }
 
 private:
+    Subsystem() : flags_(0) {}
     Uint32 flags_;
 };
 
@@ -81,7 +100,6 @@ public:
     explicit WindowBackend(const WindowOptions& options) : fixed_scale_(options.scale) {
         if (!video_) fail_no_display();
         SDL_StopTextInput();  // keys come from key-down events; no input method between
-        if (!shows_anything()) throw NoDisplay{"cannot open a window: no display was found"};
         const int scale = fixed_scale_ ? fixed_scale_ : initial_scale();
         window_.reset(SDL_CreateWindow("soridora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale,
                                        kScreenHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
@@ -137,14 +155,6 @@ public:
 private:
     [[noreturn]] static void fail_no_display() {
         throw NoDisplay{std::string("cannot open a window: ") + SDL_GetError()};
-    }
-
-    // Without a display SDL falls back to drivers that show nothing; those
-    // count only when asked for by name (SDL_VIDEODRIVER).
-    static bool shows_anything() {
-        const std::string driver = SDL_GetCurrentVideoDriver();
-        const char* asked = std::getenv("SDL_VIDEODRIVER");
-        return (driver != "offscreen" && driver != "dummy") || (asked && driver == asked);
     }
 
     // Twice the picture's size, and twice that again on a display of twice
@@ -254,7 +264,7 @@ private:
     // behind a GL renderer, which without a GPU runs on many CPU threads.
     // Set before the video subsystem starts.
     const bool software_framebuffer_ = SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    Subsystem video_{SDL_INIT_VIDEO};
+    Subsystem video_ = Subsystem::video();
     int fixed_scale_;
     WindowHandle window_;
     SurfaceHandle picture_;

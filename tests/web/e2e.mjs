@@ -26,6 +26,7 @@ function findChromium() {
 const cases = [
   { name: 'title', keys: '' },
   { name: 'settings', keys: 'Enter Enter Down' },
+  { name: 'back-to-main-menu', keys: 'Enter Enter 1 Enter 4 Enter Down' },
   { name: 'prism', keys: 'Enter Enter 1 Enter 3 Enter 1 Enter a a a a a a a' },
   { name: 'base-cylinder', keys: '2 Enter 2 Enter 1 Enter 2 Enter 3 Enter a a' },
 ];
