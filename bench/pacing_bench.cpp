@@ -1,28 +1,34 @@
-// Measures start-up, the pacing of pauses and key waits, and what they cost:
-// wall time against the nominal time of the passes, and the process's CPU
-// time meanwhile.  The window figures need a display; the headless tour
-// runs anywhere.  Each figure is printed beside its target.
+// Measures what pacing and presenting cost in the window, against their
+// targets: a paced animation at every size the window is shown at, a key
+// wait, the time from a key press to the changed picture, start-up; and the
+// headless tour of every animation.  Each figure is printed beside its
+// target; the exit status is 1 when one is missed by more than the noise of
+// a shared machine.
 //
 //   soridora_bench            (make bench runs it under a virtual display)
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <memory>
 #include <optional>
+#include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
-#include "icon.h"
-#include "routines.h"
-#include "state.h"
 #include "headless.h"
+#include "icon.h"
 #include "operations.h"
+#include "routines.h"
 #include "run.h"
 #include "runtime.h"
-#include "window.h"
 #include "solids.h"
+#include "state.h"
+#include "window.h"
 
 namespace soridora {
 namespace {
@@ -31,6 +37,8 @@ using namespace std::chrono;
 using namespace std::chrono_literals;
 
 constexpr auto kPassTime = 10us;
+constexpr double kNoise = 0.25;  // a figure may miss its target by this share before the run fails
+int misses = 0;
 
 double cpu_ms() {
     timespec t;
@@ -38,34 +46,40 @@ double cpu_ms() {
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
+// Times the main thread was woken from a blocking wait.
+long wake_ups() {
+    std::ifstream status("/proc/thread-self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::stol(line.substr(24));
+    return 0;
+}
+
 struct Span {
     double wall_ms = 0, cpu_ms = 0;
+    long wake_ups = 0;
 };
 
 template <class F>
 Span measure(F work) {
-    const double cpu = soridora::cpu_ms();
+    const double cpu = cpu_ms();
+    const long woken = wake_ups();
     const auto start = steady_clock::now();
     work();
-    return {duration<double, std::milli>(steady_clock::now() - start).count(), soridora::cpu_ms() - cpu};
+    return {duration<double, std::milli>(steady_clock::now() - start).count(), cpu_ms() - cpu, wake_ups() - woken};
 }
 
-void report_cpu(const char* what, const Span& span, double target_percent) {
-    std::printf("%-36s CPU %7.1f ms = %4.1f%% of wall (target below %g%%)\n", what, span.cpu_ms,
-                100 * span.cpu_ms / span.wall_ms, target_percent);
+// Prints a figure beside its upper bound and counts a miss beyond the noise.
+void at_most(const std::string& what, double value, double target, const char* unit) {
+    const bool missed = value > target * (1 + kNoise);
+    std::printf("  %-44s %9.3f %-4s (target at most %g)%s\n", what.c_str(), value, unit, target,
+                missed ? "  MISSED" : "");
+    misses += missed;
 }
 
-void report_pace(const char* what, double nominal_ms, const Span& span) {
-    const double off = 100 * (span.wall_ms - nominal_ms) / nominal_ms;
-    std::printf("%-36s nominal %8.1f ms  wall %8.1f ms  (%+.1f%%; target within 5%%)\n", what, nominal_ms,
-                span.wall_ms, off);
-    report_cpu("", span, 5);
-}
-
-// Presses `count` keys in the window after `delay`, as a pupil would.
-void press_keys_later(milliseconds delay, int count = 1) {
-    std::thread([delay, count] {
-        std::this_thread::sleep_for(delay);
+// Presses Enter `count` times in the window at `when`, from outside the program.
+void press_keys_at(steady_clock::time_point when, int count = 1) {
+    std::thread([=] {
+        std::this_thread::sleep_until(when);
         for (int i = 0; i < count; ++i) {
             SDL_Event event{};
             event.type = SDL_KEYDOWN;
@@ -75,74 +89,112 @@ void press_keys_later(milliseconds delay, int count = 1) {
     }).detach();
 }
 
-// Stamps the moment the first frame is shown.
-class FirstFrameWatch final : public Backend {
+// Stamps the moments frames are shown.
+class FrameWatch final : public Backend {
 public:
-    explicit FirstFrameWatch(Backend& inner) : inner_(inner) {}
-    std::optional<steady_clock::time_point> first_present;
+    explicit FrameWatch(Backend& inner) : inner_(inner) {}
+    std::optional<steady_clock::time_point> first_present, last_present;
 
     void gather_events(EventSink& sink) override { inner_.gather_events(sink); }
     void wait_events(EventSink& sink, std::optional<nanoseconds> timeout) override {
-        if (first_present && !timeout) return sink.close_requested();  // the title screen is up: done
+        if (close_at_key_wait && first_present && !timeout) return sink.close_requested();
         inner_.wait_events(sink, timeout);
     }
     void present(const IndexedImage& frame, const Box& changed) override {
         inner_.present(frame, changed);
-        if (!first_present) first_present = steady_clock::now();
+        last_present = steady_clock::now();
+        if (!first_present) first_present = last_present;
     }
-    bool wants_frames() const override { return inner_.wants_frames(); }
     nanoseconds frame_interval() const override { return inner_.frame_interval(); }
     void beep() override { inner_.beep(); }
+
+    bool close_at_key_wait = false;
 
 private:
     Backend& inner_;
 };
 
 void start_up() {
-    const auto start = steady_clock::now();
-    auto window = open_window({0, title_icon()});
-    FirstFrameWatch watch(*window);
-    Trace trace;
-    run_program(START, watch, trace, kPassTime);
-    const double ms = duration<double, std::milli>(*watch.first_present - start).count();
-    std::printf("%-36s %8.1f ms  (target below 100 ms)\n", "start-up to the first frame shown", ms);
+    std::vector<double> times;
+    for (int run = 0; run < 3; ++run) {
+        const auto start = steady_clock::now();
+        auto window = open_window({0, title_icon()});
+        FrameWatch watch(*window);
+        watch.close_at_key_wait = true;
+        Trace trace;
+        run_program(START, watch, trace, kPassTime);
+        times.push_back(duration<double, std::milli>(*watch.first_present - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    at_most("start-up to the first frame shown, median of 3", times[1], 100, "ms");
 }
 
-// One animation of each kind at speed 1 ("速い"), spacing 3, height 300,
-// every prompt answered at once from keys typed ahead.
-void paced_tour(Runtime& runtime) {
-    const struct {
-        void (*animation)();
-        int prompts;
-    } animations[] = {{GENPRISM, 7}, {GENPYRAMID, 7}, {GENCYLINDER, 3}, {GENCONE, 3}, {BASEPRISM, 2}, {BASECYLINDER, 2}};
-    const std::uint64_t before = runtime.passes();
-    const Span tour = measure([&] {
-        for (const auto& [animation, prompts] : animations) {
-            reset_state();
-            TT_str = "1", HB_str = "3", HB = 3, HH_str = "3", HH = 300;
-            press_keys_later(0ms, prompts);
-            animation();
-        }
-    });
-    const double nominal_ms = double(runtime.passes() - before) * duration<double, std::milli>(kPassTime).count();
-    report_pace("paced tour of the six animations", nominal_ms, tour);
+// The prism at speed "速い", spacing "狭い", height "高い".
+void prism_settings() {
+    reset_state();
+    TT_str = "1", HB_str = "1", HB = 1, HH_str = "3", HH = 300;
 }
 
-void window_figures() {
-    start_up();
-    auto window = open_window({0, title_icon()});
+// The lines the prism draws, counted in a headless run, so that the window's
+// run needs no trace.
+std::size_t prism_lines() {
+    HeadlessBackend backend(parse_key_script("a a a a a a a"));
+    std::ostringstream lines;
+    Trace trace(&lines);
+    run_program([] { prism_settings(), GENPRISM(); }, backend, trace, 0ns);
+    std::size_t drawn = 0;
+    for (std::size_t at = lines.str().find("\nLINE "); at != std::string::npos; at = lines.str().find("\nLINE ", at + 1))
+        ++drawn;
+    return drawn;
+}
+
+// The prism paced in the window, every prompt answered at once from keys typed ahead.
+void paced_prism(const char* where, const WindowOptions& options) {
+    const std::size_t drawn = prism_lines();
+    auto window = open_window(options);
     Trace trace;
     Runtime runtime(*window, trace, kPassTime);
+    PsCLS();
     for (int i = 0; i < 2000; ++i) PbCheckTrapMsg();  // the first frame is shown before measuring
-    const Span passes = measure([] {
-        for (int i = 0; i < 20000; ++i) PbCheckTrapMsg();
-    });
-    report_pace("20000 passes of a pause", 200, passes);
-    press_keys_later(10s);
+    prism_settings();
+    press_keys_at(steady_clock::now(), 7);
+    const std::uint64_t before = runtime.passes();
+    const Span span = measure(GENPRISM);
+    const double nominal_ms = double(runtime.passes() - before) * duration<double, std::milli>(kPassTime).count();
+    std::printf("the prism at 速い, 狭い, 高い in the window, %s: %zu lines, %.0f ms nominal\n", where, drawn, nominal_ms);
+    at_most("CPU per drawn line", span.cpu_ms / double(drawn), 0.4, "ms");
+    at_most("CPU, share of wall", 100 * span.cpu_ms / span.wall_ms, 1.5, "%");
+    at_most("main-thread wake-ups per second", span.wake_ups / (span.wall_ms / 1000), 150, "/s");
+    at_most("wall off nominal", 100 * std::abs(span.wall_ms - nominal_ms) / nominal_ms, 1, "%");
+}
+
+void key_wait_and_response() {
+    auto window = open_window({0, title_icon()});
+    FrameWatch watch(*window);
+    Trace trace;
+    Runtime runtime(watch, trace, kPassTime);
+    PsCLS();
+    PsPRINT5(0, "a");
+    press_keys_at(steady_clock::now() + 300ms);  // the window is up and shows its first frame
+    PfINPUT241();
+    press_keys_at(steady_clock::now() + 10s);
     const Span wait = measure([] { PfINPUT241(); });
-    std::printf("%-36s wall %8.1f ms\n", "a key wait of 10 s", wait.wall_ms);
-    report_cpu("", wait, 1);
-    paced_tour(runtime);
+    std::printf("a key wait of %.0f ms in the window\n", wait.wall_ms);
+    at_most("CPU, share of wall", 100 * wait.cpu_ms / wait.wall_ms, 0.1, "%");
+
+    // A key at a key wait, then what the program draws in answer: the time
+    // until that is shown, which is before the program's next key wait blocks.
+    double slowest = 0;
+    for (int i = 0; i < 20; ++i) {
+        const auto pressed = steady_clock::now() + 30ms;
+        press_keys_at(pressed);
+        PfINPUT241();
+        PsPRINT5(0, i % 2 ? "b" : "c");
+        press_keys_at(steady_clock::now() + 50ms);
+        PfINPUT241();
+        slowest = std::max(slowest, duration<double, std::milli>(*watch.last_present - pressed).count());
+    }
+    at_most("key press to the changed picture, slowest of 20", slowest, 16.7, "ms");
 }
 
 void headless_tour() {
@@ -157,23 +209,38 @@ void headless_tour() {
                         std::to_string(height) + " Enter " + prompts[solid] + " ";
                 keys += solid < 4 ? "Down Down Down Down Enter " : "Up Enter ";  // back to the main menu
             }
-    HeadlessBackend backend(parse_key_script(keys + "Up Enter"));
-    Trace trace;
-    const Span tour = measure([&] { run_program(START, backend, trace, 0ns); });
-    std::printf("%-36s wall %8.1f ms  (target well under 1000 ms)\n", "headless tour, 54 animations, pass 0",
-                tour.wall_ms);
+    double fastest = 1e9;
+    for (int run = 0; run < 5; ++run) {
+        HeadlessBackend backend(parse_key_script(keys + "Up Enter"));
+        Trace trace;
+        fastest = std::min(fastest, measure([&] { run_program(START, backend, trace, 0ns); }).wall_ms);
+    }
+    std::printf("headless, no pacing\n");
+    at_most("tour of the 54 animations, fastest of 5", fastest, 300, "ms");
+}
+
+void window_figures() {
+    start_up();
+    paced_prism("scale 1", {1, title_icon()});
+    paced_prism("scale 2", {2, title_icon()});
+    paced_prism("fullscreen", {0, title_icon(), true});
+    key_wait_and_response();
 }
 
 }  // namespace
 }  // namespace soridora
 
 int main() {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     try {
-        std::printf("window backend, pass time 10 us\n\n");
+        std::printf("window, pass time 10 us\n");
         soridora::window_figures();
     } catch (const soridora::NoDisplay&) {
         std::printf("no display: the window figures need one (make bench runs under Xvfb)\n");
+        ++soridora::misses;
     }
-    std::printf("\n");
     soridora::headless_tour();
+    std::printf(soridora::misses ? "\n%d figures missed their targets\n" : "\nevery figure met its target\n",
+                soridora::misses);
+    return soridora::misses ? 1 : 0;
 }

@@ -187,12 +187,12 @@ void Runtime::pass() {
     if (pacer_.pass()) look();
 }
 
-// Waiting takes the window's events too.  Where the schedule is already due
-// and a frame has gone by without a wait, the backend gets one turn all the
-// same, so that a page's browser can draw and deliver keys.
+// Waiting takes the window's events too, so a look that waits only waits,
+// and one that is behind the schedule only takes them.  Where no wait came
+// for a frame's time, the backend gets one turn all the same, so that a
+// page's browser can draw and deliver keys.
 void Runtime::look() {
     auto now = pacer_.look();
-    take_events();
     present_if_due(now);
     bool waited = false;
     for (auto left = pacer_.until_due(now); left > left.zero(); left = pacer_.until_due(now)) {
@@ -202,6 +202,7 @@ void Runtime::look() {
         now = pacer_.clock().now();
         present_if_due(now);
     }
+    if (!waited) take_events();
     if (!waited && backend_.wants_frames() && now - last_wait_ >= pacer_.frame_interval()) {
         backend_.wait_events(*this, std::chrono::nanoseconds::zero());
         waited = true;

@@ -102,7 +102,9 @@ public:
         SDL_StopTextInput();  // keys come from key-down events; no input method between
         const int scale = fixed_scale_ ? fixed_scale_ : initial_scale();
         window_.reset(SDL_CreateWindow("soridora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale,
-                                       kScreenHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+                                       kScreenHeight * scale,
+                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                           (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0)));
         if (!window_) fail_no_display();
         set_icon(options.icon);
         // The picture in the window's own pixel format, so that scaling it is a plain stretch.
@@ -124,13 +126,15 @@ public:
     }
 
     // SDL counts its timeout in whole milliseconds: rounded up, so that a
-    // wait never ends before its time and is then repeated.
+    // wait never ends before its time and is then repeated.  A wait that
+    // ends with an event takes the others that came with it.
     void wait_events(EventSink& sink, std::optional<std::chrono::nanoseconds> timeout) override {
         SDL_Event event;
         const bool arrived =
             timeout ? SDL_WaitEventTimeout(&event, static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(*timeout).count()))
                     : SDL_WaitEvent(&event);
-        if (arrived) handle(event, sink);
+        if (!arrived) return;
+        handle(event, sink);
         gather_events(sink);
     }
 
@@ -191,7 +195,11 @@ private:
         wanted.samples = 1024;
         SDL_AudioSpec got;
         audio_ = AudioDevice(SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, 0));
-        if (!audio_.id()) return report_no_sound();
+        if (!audio_.id()) {
+            report_no_sound();
+            audio_subsystem_.reset();  // its device watch would wake ten times a second for nothing
+            return;
+        }
         beep_ = beep::samples(got.freq);
         SDL_PauseAudioDevice(audio_.id(), 0);
     }

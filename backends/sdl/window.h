@@ -14,6 +14,7 @@ namespace soridora {
 struct WindowOptions {
     int scale = 0;  // a fixed whole factor; 0: the largest that the display allows, up to 2
     IndexedImage icon;
+    bool fullscreen = false;  // start on the whole screen
 };
 
 // Throws NoDisplay when no window can be opened.
