@@ -1,11 +1,16 @@
 // soridora: the program in its window, or headless for tests and pictures.
+#include "choice_taps.h"
 #include "host.h"
 #include "icon.h"
 #include "routines.h"
 #include "window.h"
 
 int main(int argc, char** argv) {
-    return soridora::host_main(argc, argv, soridora::START, [](const soridora::HostOptions& options) {
-        return soridora::open_window({options.scale, soridora::title_icon()});
-    });
+    const soridora::ChoiceListTaps taps;
+    return soridora::host_main(
+        argc, argv, soridora::START,
+        [](const soridora::HostOptions& options) {
+            return soridora::open_window({options.scale, soridora::title_icon(), options.fullscreen});
+        },
+        &taps);
 }

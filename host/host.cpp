@@ -24,7 +24,10 @@ long parse_number(const std::string& option, const std::string& value, long mini
 
 std::string usage_text() {
     return "usage: soridora [options]\n"
-           "  --scale N         show the picture N times its size (default: 2 where it fits)\n"
+           "  --scale N         show the picture at N times its size, centred (default: it\n"
+           "                    fills the window, sharp, and the window opens at the\n"
+           "                    largest whole size that the screen holds)\n"
+           "  --fullscreen      start on the whole screen (Alt+Enter or F11 toggles it)\n"
            "  --pass-us N       nominal time of one pass of a pause, in microseconds\n"
            "                    (default 10; 0 makes pauses as short as possible)\n"
            "  --trace FILE      write every screen operation to FILE\n"
@@ -63,6 +66,8 @@ HostOptions parse_options(const std::vector<std::string>& arguments) {
             options.trace_path = value();
         } else if (option == "--pass-us") {
             options.pass_us = parse_number(option, value(), 0, 1'000'000);
+        } else if (option == "--fullscreen") {
+            options.fullscreen = true;
         } else if (option == "--scale") {
             options.scale = static_cast<int>(parse_number(option, value(), 1, 16));
         } else {
@@ -71,12 +76,14 @@ HostOptions parse_options(const std::vector<std::string>& arguments) {
     }
     if (!options.headless && (!options.keys.empty() || !options.png_path.empty()))
         throw UsageError{"--keys and --png go with --headless"};
+    if (options.headless && (options.fullscreen || options.scale))
+        throw UsageError{"--fullscreen and --scale go with the window, not --headless"};
     return options;
 }
 
 // Both files are opened before the run, so that a path that cannot be
 // written is named at once, and appear only once the run is over.
-int run_host(const HostOptions& options, void (*program)(), const WindowFactory& open_window) {
+int run_host(const HostOptions& options, void (*program)(), const WindowFactory& open_window, const TapMap* taps) {
     std::optional<PendingFile> trace_file, png_file;
     if (!options.trace_path.empty()) trace_file.emplace(options.trace_path, "the trace");
     if (!options.png_path.empty()) png_file.emplace(options.png_path, "the picture");
@@ -87,7 +94,7 @@ int run_host(const HostOptions& options, void (*program)(), const WindowFactory&
 
     Trace trace(trace_file ? &trace_file->stream() : nullptr);
     const auto pass_us = options.pass_us.value_or(options.headless ? 0 : 10);
-    const ProgramRun run = run_program(program, *backend, trace, std::chrono::microseconds(pass_us));
+    const ProgramRun run = run_program(program, *backend, trace, std::chrono::microseconds(pass_us), steady_clock(), taps);
     backend.reset();
     int status = kExitOk;
     if (run.failure) {
@@ -107,14 +114,14 @@ int run_host(const HostOptions& options, void (*program)(), const WindowFactory&
     return status;
 }
 
-int host_main(int argc, char** argv, void (*program)(), const WindowFactory& open_window) {
+int host_main(int argc, char** argv, void (*program)(), const WindowFactory& open_window, const TapMap* taps) {
     try {
         const HostOptions options = parse_options(std::vector<std::string>(argv + 1, argv + argc));
         if (options.help) {
             std::cout << usage_text();
             return kExitOk;
         }
-        return run_host(options, program, open_window);
+        return run_host(options, program, open_window, taps);
     } catch (const UsageError& error) {
         std::cerr << "soridora: " << error.what() << "\n" << usage_text();
         return kExitUsage;

@@ -12,6 +12,7 @@
 
 #include "backend.h"
 #include "key_script.h"
+#include "taps.h"
 
 namespace soridora {
 
@@ -22,7 +23,8 @@ struct HostOptions {
     std::string png_path;
     std::string trace_path;
     std::optional<long> pass_us;  // default: 10 in the window, 0 headless
-    int scale = 0;                // 0: the largest that the display allows, up to 2
+    int scale = 0;                // a fixed whole factor; 0: the picture fills the window
+    bool fullscreen = false;
 };
 
 // Exit statuses of the program.
@@ -44,11 +46,14 @@ std::string usage_text();
 // Opens the window the options ask for; throws NoDisplay when it cannot.
 using WindowFactory = std::function<std::unique_ptr<Backend>(const HostOptions&)>;
 
-// Runs the program on the backend chosen by the options; writes the trace and
-// the PNG asked for; returns the exit status.
-int run_host(const HostOptions& options, void (*program)(), const WindowFactory& open_window);
+// Runs the program on the backend chosen by the options, with taps read as
+// keys by `taps`; writes the trace and the PNG asked for; returns the exit
+// status.
+int run_host(const HostOptions& options, void (*program)(), const WindowFactory& open_window,
+             const TapMap* taps = nullptr);
 
 // The whole host: parses argv, reports errors on standard error.
-int host_main(int argc, char** argv, void (*program)(), const WindowFactory& open_window);
+int host_main(int argc, char** argv, void (*program)(), const WindowFactory& open_window,
+              const TapMap* taps = nullptr);
 
 }  // namespace soridora

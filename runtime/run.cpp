@@ -5,9 +5,9 @@
 namespace soridora {
 
 ProgramRun run_program(const std::function<void()>& program, Backend& backend, Trace& trace,
-                       std::chrono::nanoseconds pass_time, const Clock& clock) {
+                       std::chrono::nanoseconds pass_time, const Clock& clock, const TapMap* taps) {
     ProgramRun run;
-    Runtime runtime(backend, trace, pass_time, clock);
+    Runtime runtime(backend, trace, pass_time, clock, taps);
     try {
         program();
     } catch (const ProgramEnd& end) {

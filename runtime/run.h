@@ -20,8 +20,9 @@ struct ProgramRun {
 };
 
 // Runs `program` in a runtime on the backend until it ends, the window is
-// closed, or it fails; `clock` paces it.
+// closed, or it fails; `clock` paces it, `taps` turns taps into keys.
 ProgramRun run_program(const std::function<void()>& program, Backend& backend, Trace& trace,
-                       std::chrono::nanoseconds pass_time, const Clock& clock = steady_clock());
+                       std::chrono::nanoseconds pass_time, const Clock& clock = steady_clock(),
+                       const TapMap* taps = nullptr);
 
 }  // namespace soridora

@@ -27,10 +27,12 @@ std::string num(int value) { return std::to_string(value); }
 
 }  // namespace
 
-Runtime::Runtime(Backend& backend, Trace& trace, std::chrono::nanoseconds pass_time, const Clock& clock)
+Runtime::Runtime(Backend& backend, Trace& trace, std::chrono::nanoseconds pass_time, const Clock& clock,
+                 const TapMap* taps)
     : backend_(backend),
       timed_input_(backend.pass_timed_input()),
       trace_(trace),
+      taps_(taps),
       pacer_(clock, pass_time, backend.frame_interval()) {
     if (active_runtime) throw std::logic_error("a runtime is already running");
     active_runtime = this;
@@ -48,6 +50,11 @@ Runtime& Runtime::active() {
 }
 
 void Runtime::key_pressed(const HostKey& key) { keys_.push(key_text(key, function_keys_)); }
+
+void Runtime::pointer_pressed(int x, int y) {
+    if (!taps_ || !at_key_wait_ || !keys_.empty()) return;
+    for (const HostKey& key : taps_->keys_for_tap(x, y, screen_.text())) key_pressed(key);
+}
 
 void Runtime::close_requested() { close_requested_ = true; }
 
@@ -154,9 +161,11 @@ void Runtime::beep() {
 // Blocks in the backend until a key is queued; a frame drawn since the last
 // present is shown as soon as the frame grid allows.
 std::string Runtime::input() {
+    at_key_wait_ = true;
     for (;;) {
         take_events();
         if (auto text = keys_.pop()) {
+            at_key_wait_ = false;
             if (trace_.enabled()) trace_.line(join({"INPUT", Trace::quoted(*text)}));
             return *text;
         }

@@ -13,6 +13,7 @@
 #include "keys.h"
 #include "pacer.h"
 #include "screen.h"
+#include "taps.h"
 #include "trace.h"
 
 namespace soridora {
@@ -27,8 +28,10 @@ struct ProgramEnd {
 
 class Runtime final : private EventSink {
 public:
-    // Becomes the runtime that the operations act on, until destroyed.
-    Runtime(Backend& backend, Trace& trace, std::chrono::nanoseconds pass_time, const Clock& clock = steady_clock());
+    // Becomes the runtime that the operations act on, until destroyed.  Taps
+    // on the picture become keys through `taps`, where there is one.
+    Runtime(Backend& backend, Trace& trace, std::chrono::nanoseconds pass_time, const Clock& clock = steady_clock(),
+            const TapMap* taps = nullptr);
     ~Runtime();
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
@@ -55,6 +58,9 @@ public:
 
 private:
     void key_pressed(const HostKey& key) override;
+    // A tap counts only while the program waits for a key with none typed
+    // ahead, so that impatient tapping does not skip what comes next.
+    void pointer_pressed(int x, int y) override;
     void close_requested() override;
 
     // Every operation starts here: input timed in passes is taken, and a
@@ -71,6 +77,7 @@ private:
     Backend& backend_;
     PassTimedInput* const timed_input_;
     Trace& trace_;
+    const TapMap* const taps_;
     Pacer pacer_;
     Screen screen_;
     IndexedImage frame_;  // the latest composed frame, updated box by box
@@ -81,6 +88,7 @@ private:
     std::uint8_t attribute_ = kAttributeNormal;
 
     bool close_requested_ = false;
+    bool at_key_wait_ = false;
     std::uint64_t passes_ = 0;
     std::uint64_t next_timed_pass_ = 0;  // when pass-timed input is next due
     Clock::time_point last_wait_{};

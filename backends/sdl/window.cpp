@@ -19,6 +19,7 @@
 #include "beep.h"
 #include "pending_file.h"
 #include "sdl_keys.h"
+#include "sharp_scale.h"
 #include "snapshot.h"
 
 namespace soridora {
@@ -92,22 +93,24 @@ PixelColours window_colours(const SDL_PixelFormat* format) {
 }
 
 // The frame is kept as a surface in the window's colours; each present
-// converts and copies to the window only the box that was drawn on, scaled,
-// so that a step that draws one line sends a strip of pixels, not the whole
-// picture.
+// converts and scales into the window only the box that was drawn on, so
+// that a step that draws one line sends a strip of pixels, not the whole
+// picture.  The picture fills the window, sharp (sharp_scale.h), or stands at
+// a fixed whole factor, centred.
 class WindowBackend final : public Backend {
 public:
     explicit WindowBackend(const WindowOptions& options) : fixed_scale_(options.scale) {
         if (!video_) fail_no_display();
         SDL_StopTextInput();  // keys come from key-down events; no input method between
-        const int scale = fixed_scale_ ? fixed_scale_ : initial_scale();
-        window_.reset(SDL_CreateWindow("soridora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale,
-                                       kScreenHeight * scale,
+        window_.reset(SDL_CreateWindow("soridora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth,
+                                       kScreenHeight,
                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                                            (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0)));
         if (!window_) fail_no_display();
+        SDL_SetWindowMinimumSize(window_.get(), kScreenWidth, kScreenHeight);
+        if (!options.fullscreen) size_to_fit();
         set_icon(options.icon);
-        // The picture in the window's own pixel format, so that scaling it is a plain stretch.
+        // The picture in the window's own pixel format, so that scaling it only mixes bytes.
         const SDL_Surface* target = SDL_GetWindowSurface(window_.get());
         const Uint32 format = target && target->format->BytesPerPixel == 4 ? target->format->format
                                                                            : Uint32{SDL_PIXELFORMAT_ARGB8888};
@@ -145,7 +148,7 @@ public:
             const std::size_t at = std::size_t(y) * frame.width + changed.left;
             std::memcpy(&shown_.pixels[at], &frame.pixels[at], changed.width());
         }
-        show(SDL_Rect{changed.left, changed.top, changed.width(), changed.height()});
+        show(changed);
     }
 
     std::chrono::nanoseconds frame_interval() const override { return frame_interval_; }
@@ -161,16 +164,28 @@ private:
         throw NoDisplay{std::string("cannot open a window: ") + SDL_GetError()};
     }
 
-    // Twice the picture's size, and twice that again on a display of twice
-    // the usual density, as far as the display's usable area holds it.
-    static int initial_scale() {
+    // The largest whole factor of the picture whose window, with its frame,
+    // the display's usable area holds; a fixed factor is kept where it fits,
+    // and else brought down to that, with a word.
+    void size_to_fit() {
         SDL_Rect usable;
-        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-        float dpi = 0;
-        const int density = SDL_GetDisplayDPI(0, nullptr, &dpi, nullptr) == 0 ? std::max(1, int(std::lround(dpi / 96))) : 1;
-        int scale = 2 * density;
-        while (scale > 1 && (usable.w < scale * kScreenWidth || usable.h < scale * kScreenHeight)) --scale;
-        return scale;
+        const int display = std::max(0, SDL_GetWindowDisplayIndex(window_.get()));
+        if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return;
+        int top = 0, left = 0, bottom = 0, right = 0;
+        if (SDL_GetWindowBordersSize(window_.get(), &top, &left, &bottom, &right) != 0) top = kAssumedTitleBar;
+        const int pixels_per_point = std::max(1, window_pixels() / kScreenWidth);
+        const int fits = std::max(1, std::min((usable.w - left - right) * pixels_per_point / kScreenWidth,
+                                              (usable.h - top - bottom) * pixels_per_point / kScreenHeight));
+        int factor = fits;
+        if (fixed_scale_ > fits) {
+            std::fprintf(stderr, "soridora: --scale %d does not fit the screen; the picture is shown at %d\n",
+                         fixed_scale_, fits);
+            fixed_scale_ = fits;
+        } else if (fixed_scale_) {
+            factor = fixed_scale_;
+        }
+        SDL_SetWindowSize(window_.get(), kScreenWidth * factor / pixels_per_point, kScreenHeight * factor / pixels_per_point);
+        SDL_SetWindowPosition(window_.get(), SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display));
     }
 
     void set_icon(const IndexedImage& icon) {
@@ -207,6 +222,9 @@ private:
     void handle(const SDL_Event& event, EventSink& sink) {
         switch (event.type) {
             case SDL_QUIT: sink.close_requested(); break;
+            case SDL_MOUSEBUTTONDOWN:  // touches come as the left button too
+                if (event.button.button == SDL_BUTTON_LEFT) point_at(event.button.x, event.button.y, sink);
+                break;
             case SDL_KEYDOWN:
                 if (kept_for_the_window(event.key)) break;
                 if (const auto key = host_key(event.key.keysym.sym, event.key.keysym.mod)) sink.key_pressed(*key);
@@ -221,10 +239,28 @@ private:
         }
     }
 
-    // Alt+Enter and F12 act on the window and never reach the program.
+    // The window's width in pixels, which on a high-density display is more than its width in points.
+    int window_pixels() const {
+        int width = 0;
+        SDL_GetWindowSizeInPixels(window_.get(), &width, nullptr);
+        return width;
+    }
+
+    // A click or touch at a point of the window, as a point of the picture.
+    void point_at(int x, int y, EventSink& sink) const {
+        int points = 0;
+        SDL_GetWindowSize(window_.get(), &points, nullptr);
+        if (points <= 0) return;
+        const int pixels = window_pixels();
+        int picture_x = 0, picture_y = 0;
+        if (placement_.to_picture(x * pixels / points, y * pixels / points, picture_x, picture_y))
+            sink.pointer_pressed(picture_x, picture_y);
+    }
+
+    // Alt+Enter, F11 and F12 act on the window and never reach the program.
     bool kept_for_the_window(const SDL_KeyboardEvent& key) {
         const SDL_Keycode code = key.keysym.sym;
-        if ((code == SDLK_RETURN || code == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT)) {
+        if (((code == SDLK_RETURN || code == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT)) || code == SDLK_F11) {
             if (!key.repeat) toggle_fullscreen();
             return true;
         }
@@ -252,20 +288,32 @@ private:
         }
     }
 
-    // Copies a part of the picture (all of it, on black, when none is named)
-    // to the window at the largest whole scale that fits, centred.
-    void show(std::optional<SDL_Rect> part) {
+    // Draws a part of the picture (all of it, on black, when none is named)
+    // into the window: filling it, or at the fixed factor, centred.
+    void show(std::optional<Box> part) {
         SDL_Surface* target = SDL_GetWindowSurface(window_.get());
         if (!target) return;
-        const int scale = fixed_scale_ ? fixed_scale_
-                                       : std::max(1, std::min(target->w / kScreenWidth, target->h / kScreenHeight));
-        const int left = (target->w - kScreenWidth * scale) / 2, top = (target->h - kScreenHeight * scale) / 2;
-        SDL_Rect source = part.value_or(SDL_Rect{0, 0, kScreenWidth, kScreenHeight});
-        SDL_Rect scaled{left + source.x * scale, top + source.y * scale, source.w * scale, source.h * scale};
-        if (!part) SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
-        SDL_BlitScaled(picture_.get(), &source, target, &scaled);
-        if (part) SDL_UpdateWindowSurfaceRects(window_.get(), &scaled, 1);
-        else SDL_UpdateWindowSurface(window_.get());
+        if (!part || !scaler_ || target->w != target_width_ || target->h != target_height_) {
+            placement_ = place_picture(target->w, target->h, fixed_scale_);
+            scaler_.emplace(placement_);
+            target_width_ = target->w, target_height_ = target->h;
+            part.reset();
+        }
+        SDL_Surface* canvas = target->format->BytesPerPixel == 4 ? target : staging(target);
+        if (!part) SDL_FillRect(canvas, nullptr, SDL_MapRGB(canvas->format, 0, 0, 0));
+        const Box drawn = part ? scaler_->target_of(*part) : Box{0, 0, target->w, target->h};
+        scaler_->draw(static_cast<const std::uint32_t*>(picture_->pixels), picture_->pitch / 4, part.value_or(kWholeScreen),
+                      static_cast<std::uint32_t*>(canvas->pixels), canvas->pitch / 4);
+        SDL_Rect rect{drawn.left, drawn.top, drawn.width(), drawn.height()};
+        if (canvas != target) SDL_BlitSurface(canvas, &rect, target, &rect);
+        SDL_UpdateWindowSurfaceRects(window_.get(), &rect, 1);
+    }
+
+    // A window whose pixels are not 32 bits is drawn through a surface that is.
+    SDL_Surface* staging(const SDL_Surface* target) {
+        if (!staging_ || staging_->w != target->w || staging_->h != target->h)
+            staging_.reset(SDL_CreateRGBSurfaceWithFormat(0, target->w, target->h, 32, picture_->format->format));
+        return staging_.get();
     }
 
     // The window's own framebuffer (X11 shared memory and the like), not one
@@ -273,9 +321,14 @@ private:
     // Set before the video subsystem starts.
     const bool software_framebuffer_ = SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     Subsystem video_ = Subsystem::video();
+    static constexpr int kAssumedTitleBar = 40;  // where the window manager does not say its frame
     int fixed_scale_;
     WindowHandle window_;
     SurfaceHandle picture_;
+    SurfaceHandle staging_;
+    Placement placement_;
+    std::optional<SharpScaler> scaler_;
+    int target_width_ = 0, target_height_ = 0;
     PixelColours colours_{};
     IndexedImage shown_;
     std::optional<Subsystem> audio_subsystem_;

@@ -28,6 +28,8 @@ namespace soridora {
 class EventSink {
 public:
     virtual void key_pressed(const HostKey& key) = 0;
+    // A tap or click at picture pixel (x, y) of the 640 x 400 picture.
+    virtual void pointer_pressed(int x, int y) = 0;
     virtual void close_requested() = 0;
 
 protected:
