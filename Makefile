@@ -17,15 +17,15 @@ PORT ?= 8000
 STORM_KEYS ?= 1000000
 
 # The Debian packages, in layers: what building and running need; what the
-# tests need beyond that (a virtual display, a window manager, a key typist
-# and a screenshot tool for the window tests, Xlib for a close request sent
+# tests need beyond that (a virtual display, a window manager and a look at
+# its state, a key typist and a screenshot tool for the window tests, Xlib for a close request sent
 # from outside, what the package is made and checked with, and the page with
 # Chromium for its test); clang with its sanitizer and fuzzer runtimes for
 # the checked builds; what the page is built with.
 RUN_PACKAGES := cmake make g++ libsdl2-dev libpng-dev libasound2-dev
 WEB_PACKAGES := emscripten binaryen nodejs
 TEST_PACKAGES := $(RUN_PACKAGES) $(WEB_PACKAGES) libgtest-dev googletest libx11-dev \
-                 xvfb xauth openbox xdotool imagemagick dpkg-dev desktop-file-utils groff-base chromium
+                 xvfb xauth openbox x11-utils xdotool imagemagick dpkg-dev desktop-file-utils groff-base chromium
 CHECKED_PACKAGES := $(TEST_PACKAGES) clang libclang-rt-dev
 
 SUDO := $(if $(filter 0,$(shell id -u)),,sudo)

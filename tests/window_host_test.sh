@@ -17,7 +17,7 @@ wm=$!
 HOME="$out/home" "$soridora" --trace "$out/window.trace" 2>"$out/window.stderr" &
 pid=$!
 trap 'kill $pid $wm 2>/dev/null || true' EXIT
-window=$(timeout 10 xdotool search --sync --name '^soridora$' | head -n 1)
+window=$(timeout 10 xdotool search --sync --class '^soridora$' | head -n 1)
 geometry() { xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p'; }
 
 # Each step is looked at for up to 5 s.

@@ -13,7 +13,7 @@ rm -f "$out"/window.trace "$out"/window.png
 "$soridora" --scale "$scale" --trace "$out/window.trace" 2>"$out/window.stderr" &
 pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
-window=$(timeout 10 xdotool search --sync --name '^soridora$' | head -n 1)
+window=$(timeout 10 xdotool search --sync --class '^soridora$' | head -n 1)
 xdotool windowfocus --sync "$window"
 for key in "${keys[@]}"; do xdotool key "$key"; done
 

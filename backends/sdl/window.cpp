@@ -102,13 +102,14 @@ public:
     explicit WindowBackend(const WindowOptions& options) : fixed_scale_(options.scale) {
         if (!video_) fail_no_display();
         SDL_StopTextInput();  // keys come from key-down events; no input method between
-        window_.reset(SDL_CreateWindow("soridora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth,
+        window_.reset(SDL_CreateWindow("ソリドーラ", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth,
                                        kScreenHeight,
-                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                                           (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0)));
+                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
         if (!window_) fail_no_display();
         SDL_SetWindowMinimumSize(window_.get(), kScreenWidth, kScreenHeight);
-        if (!options.fullscreen) size_to_fit();
+        size_to_fit();
+        // Asked once the window is up, so that the window manager takes it.
+        if (options.fullscreen) SDL_SetWindowFullscreen(window_.get(), SDL_WINDOW_FULLSCREEN_DESKTOP);
         set_icon(options.icon);
         // The picture in the window's own pixel format, so that scaling it only mixes bytes.
         const SDL_Surface* target = SDL_GetWindowSurface(window_.get());
