@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "choice_taps.h"
 #include "headless.h"
 #include "icon.h"
 #include "operations.h"
@@ -76,6 +77,19 @@ void at_most(const std::string& what, double value, double target, const char* u
     misses += missed;
 }
 
+// Clicks the window at `when` at point (x, y), from outside the program.
+void click_at(steady_clock::time_point when, int x, int y) {
+    std::thread([=] {
+        std::this_thread::sleep_until(when);
+        SDL_Event event{};
+        event.type = SDL_MOUSEBUTTONDOWN;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.x = x;
+        event.button.y = y;
+        SDL_PushEvent(&event);
+    }).detach();
+}
+
 // Presses Enter `count` times in the window at `when`, from outside the program.
 void press_keys_at(steady_clock::time_point when, int count = 1) {
     std::thread([=] {
@@ -93,17 +107,22 @@ void press_keys_at(steady_clock::time_point when, int count = 1) {
 class FrameWatch final : public Backend {
 public:
     explicit FrameWatch(Backend& inner) : inner_(inner) {}
-    std::optional<steady_clock::time_point> first_present, last_present;
+    std::vector<steady_clock::time_point> presents;
+
+    // How long after `when` the next frame was shown.
+    double ms_to_frame_after(steady_clock::time_point when) const {
+        const auto next = std::lower_bound(presents.begin(), presents.end(), when);
+        return next == presents.end() ? 1e9 : duration<double, std::milli>(*next - when).count();
+    }
 
     void gather_events(EventSink& sink) override { inner_.gather_events(sink); }
     void wait_events(EventSink& sink, std::optional<nanoseconds> timeout) override {
-        if (close_at_key_wait && first_present && !timeout) return sink.close_requested();
+        if (close_at_key_wait && !presents.empty() && !timeout) return sink.close_requested();
         inner_.wait_events(sink, timeout);
     }
     void present(const IndexedImage& frame, const Box& changed) override {
         inner_.present(frame, changed);
-        last_present = steady_clock::now();
-        if (!first_present) first_present = last_present;
+        presents.push_back(steady_clock::now());
     }
     nanoseconds frame_interval() const override { return inner_.frame_interval(); }
     void beep() override { inner_.beep(); }
@@ -123,7 +142,7 @@ void start_up() {
         watch.close_at_key_wait = true;
         Trace trace;
         run_program(START, watch, trace, kPassTime);
-        times.push_back(duration<double, std::milli>(*watch.first_present - start).count());
+        times.push_back(duration<double, std::milli>(watch.presents.front() - start).count());
     }
     std::sort(times.begin(), times.end());
     at_most("start-up to the first frame shown, median of 3", times[1], 100, "ms");
@@ -148,8 +167,9 @@ std::size_t prism_lines() {
     return drawn;
 }
 
-// The prism paced in the window, every prompt answered at once from keys typed ahead.
-void paced_prism(const char* where, const WindowOptions& options) {
+// The prism paced in the window, every prompt answered at once from keys
+// typed ahead.  Returns its CPU as a share of wall, in per cent.
+double paced_prism(const char* where, const WindowOptions& options) {
     const std::size_t drawn = prism_lines();
     auto window = open_window(options);
     Trace trace;
@@ -166,6 +186,7 @@ void paced_prism(const char* where, const WindowOptions& options) {
     at_most("CPU, share of wall", 100 * span.cpu_ms / span.wall_ms, 1.5, "%");
     at_most("main-thread wake-ups per second", span.wake_ups / (span.wall_ms / 1000), 150, "/s");
     at_most("wall off nominal", 100 * std::abs(span.wall_ms - nominal_ms) / nominal_ms, 1, "%");
+    return 100 * span.cpu_ms / span.wall_ms;
 }
 
 void key_wait_and_response() {
@@ -192,9 +213,29 @@ void key_wait_and_response() {
         PsPRINT5(0, i % 2 ? "b" : "c");
         press_keys_at(steady_clock::now() + 50ms);
         PfINPUT241();
-        slowest = std::max(slowest, duration<double, std::milli>(*watch.last_present - pressed).count());
+        slowest = std::max(slowest, watch.ms_to_frame_after(pressed));
     }
     at_most("key press to the changed picture, slowest of 20", slowest, 16.7, "ms");
+}
+
+// A click on an item of the main menu marks it at once: the time until that is shown.
+void tap_response() {
+    auto window = open_window({1, title_icon()});
+    FrameWatch watch(*window);
+    const ChoiceListTaps taps;
+    Trace trace;
+    Runtime runtime(watch, trace, kPassTime, steady_clock(), &taps);
+    reset_state();
+    INITMENUS();
+    MENU1 = 0;
+    double slowest = 0;
+    for (int i = 0; i < 10; ++i) {
+        const auto tapped = steady_clock::now() + 100ms;
+        click_at(tapped, 9 * 8 + 4, (i % 2 ? 9 : 7) * 16 + 8);  // the label of item 1 or 2, at scale 1
+        TITLEMENU();  // the tap gives the item's digit and Enter, so the list ends
+        slowest = std::max(slowest, watch.ms_to_frame_after(tapped));
+    }
+    at_most("tap on an item to its mark shown, slowest of 10", slowest, 16.7, "ms");
 }
 
 void headless_tour() {
@@ -222,9 +263,12 @@ void headless_tour() {
 void window_figures() {
     start_up();
     paced_prism("scale 1", {1, title_icon()});
-    paced_prism("scale 2", {2, title_icon()});
-    paced_prism("fullscreen", {0, title_icon(), true});
+    const double whole = paced_prism("scale 2", {2, title_icon()});
+    const double filled = paced_prism("fullscreen", {0, title_icon(), true});
+    std::printf("filling the screen, sharp, against a whole factor\n");
+    at_most("CPU beyond scale 2's, share of wall", std::max(0.0, filled - whole), 1, "%");
     key_wait_and_response();
+    tap_response();
 }
 
 }  // namespace
