@@ -1,14 +1,19 @@
 // soridora in a web page.
 #include <cstdio>
 
+#include "choice_taps.h"
+#include "icon.h"
 #include "page.h"
 #include "routines.h"
 #include "run.h"
 
 int main() {
+    soridora::set_page_icon(soridora::title_icon());
     const auto page = soridora::open_page();
+    const soridora::ChoiceListTaps taps;
     soridora::Trace trace;
-    const auto run = soridora::run_program(soridora::START, *page, trace, soridora::page_pass_time());
+    const auto run = soridora::run_program(soridora::START, *page, trace, soridora::page_pass_time(),
+                                           soridora::steady_clock(), &taps);
     if (run.failure) std::fprintf(stderr, "soridora: %s\n", run.failure->c_str());
     const int status = run.failure ? 1 : 0;
     soridora::page_ended(status);

@@ -6,7 +6,7 @@ soridora_library(soridora_page backends/web backends/web/page.cpp)
 target_link_libraries(soridora_page PUBLIC soridora_backend_interface)
 
 add_executable(soridora apps/web_main.cpp)
-target_link_libraries(soridora PRIVATE soridora_page soridora_runtime soridora_program)
+target_link_libraries(soridora PRIVATE soridora_page soridora_runtime soridora_program soridora_apps)
 soridora_warnings(soridora)
 # Asyncify lets key waits and pauses block while the browser goes on; the
 # program's stack at a wait is a few dozen frames deep.

@@ -15,7 +15,9 @@ namespace {
 
 // The page's side of each call lives on window.soridoraPage (index.html).
 // A key travels as one number: a printable character its code, Enter 256,
-// Up 257, Down 258, Left 259, Right 260, Esc 261, Space 262, F1-F12 301-312.
+// Up 257, Down 258, Left 259, Right 260, Esc 261, Space 262, F1-F12 301-312;
+// a tap at picture pixel (x, y) as kTap + y * 640 + x.
+constexpr int kTap = 0x100000;
 EM_JS(int, page_take_key, (), { return soridoraPage.takeKey(); });
 EM_ASYNC_JS(void, page_wait, (double milliseconds), { await soridoraPage.wait(milliseconds); });
 EM_JS(void, page_present, (const std::uint32_t* pixels, int left, int top, int width, int height), {
@@ -23,6 +25,8 @@ EM_JS(void, page_present, (const std::uint32_t* pixels, int left, int top, int w
 });
 EM_JS(void, page_beep, (double frequency, double seconds, double fade, double loudness),
       { soridoraPage.beep(frequency, seconds, fade, loudness); });
+EM_JS(void, page_set_icon, (const std::uint32_t* pixels, int width, int height),
+      { soridoraPage.setIcon(HEAPU8.subarray(pixels, pixels + width * height * 4), width, height); });
 EM_JS(double, page_pass_us, (), { return soridoraPage.passUs(); });
 EM_JS(void, page_tell_ended, (int status), { soridoraPage.ended(status); });
 
@@ -46,8 +50,10 @@ std::optional<HostKey> host_key(int code) {
 class PageBackend final : public Backend {
 public:
     void gather_events(EventSink& sink) override {
-        while (const int code = page_take_key())
-            if (const auto key = host_key(code)) sink.key_pressed(*key);
+        while (const int code = page_take_key()) {
+            if (code >= kTap) sink.pointer_pressed((code - kTap) % kScreenWidth, (code - kTap) / kScreenWidth);
+            else if (const auto key = host_key(code)) sink.key_pressed(*key);
+        }
     }
 
     // A negative time waits for a key alone; zero is one turn of the browser's event loop.
@@ -78,5 +84,11 @@ std::chrono::nanoseconds page_pass_time() {
 }
 
 void page_ended(int status) { page_tell_ended(status); }
+
+void set_page_icon(const IndexedImage& icon) {
+    std::vector<std::uint32_t> rgba(icon.pixels.size());
+    to_pixels(icon, {0, 0, icon.width, icon.height}, rgba_colours(), rgba.data(), icon.width);
+    page_set_icon(rgba.data(), icon.width, icon.height);
+}
 
 }  // namespace soridora

@@ -19,4 +19,7 @@ std::chrono::nanoseconds page_pass_time();
 // Tells the page that the program has ended, with its exit status.
 void page_ended(int status);
 
+// The icon of the page's tab.
+void set_page_icon(const IndexedImage& icon);
+
 }  // namespace soridora

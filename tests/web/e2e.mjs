@@ -69,7 +69,7 @@ try {
     let same = false;
     for (let attempt = 0; attempt < 50 && !same; attempt++) {
       await page.waitForFunction(() => !soridoraPage.framePending());
-      const png = await page.evaluate(() => document.getElementById('screen').toDataURL('image/png'));
+      const png = await page.evaluate(() => soridoraPage.picture());
       writeFileSync(actual, Buffer.from(png.split(',')[1], 'base64'));
       same = pictureMatches(expected, actual);
       if (!same) await page.waitForTimeout(100);
@@ -78,13 +78,14 @@ try {
     else fail(`${name}: the page's picture ${actual} differs from ${expected}`);
   }
 
-  // Whole factors, crisp, centred; the end of the program is said.
+  // The picture fills the page's width here (1400 x 875 of 1400 x 900), centred;
+  // the end of the program is said.
   const look = await page.evaluate(() => {
-    const canvas = document.getElementById('screen'), style = getComputedStyle(canvas);
-    return { width: style.width, left: style.left, rendering: style.imageRendering };
+    const box = document.getElementById('screen').getBoundingClientRect();
+    return { left: box.left, top: box.top, width: box.width, height: box.height };
   });
-  if (look.width !== '1280px' || look.left !== '60px' || look.rendering !== 'pixelated')
-    fail(`the canvas is shown as ${JSON.stringify(look)}, not 1280px wide at 60px, pixelated`);
+  if (look.width !== 1400 || look.height !== 875 || look.left !== 0 || look.top !== 12)
+    fail(`the picture stands at ${JSON.stringify(look)}, not 1400 x 875 at (0, 12)`);
   await page.goto(`${address}?pass-us=0`);
   await idle();
   await page.keyboard.press('3');
