@@ -12,8 +12,10 @@ int main() {
     const auto page = soridora::open_page();
     const soridora::ChoiceListTaps taps;
     soridora::Trace trace;
-    const auto run = soridora::run_program(soridora::START, *page, trace, soridora::page_pass_time(),
-                                           soridora::steady_clock(), &taps);
+    soridora::RunSettings settings;
+    settings.pass_time = soridora::page_pass_time();
+    settings.taps = &taps;
+    const auto run = soridora::run_program(soridora::START, *page, trace, settings);
     if (run.failure) std::fprintf(stderr, "soridora: %s\n", run.failure->c_str());
     const int status = run.failure ? 1 : 0;
     soridora::page_ended(status);

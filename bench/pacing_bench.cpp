@@ -141,7 +141,9 @@ void start_up() {
         FrameWatch watch(*window);
         watch.close_at_key_wait = true;
         Trace trace;
-        run_program(START, watch, trace, kPassTime);
+        RunSettings settings;
+        settings.pass_time = kPassTime;
+        run_program(START, watch, trace, settings);
         times.push_back(duration<double, std::milli>(watch.presents.front() - start).count());
     }
     std::sort(times.begin(), times.end());
@@ -160,7 +162,7 @@ std::size_t prism_lines() {
     HeadlessBackend backend(parse_key_script("a a a a a a a"));
     std::ostringstream lines;
     Trace trace(&lines);
-    run_program([] { prism_settings(), GENPRISM(); }, backend, trace, 0ns);
+    run_program([] { prism_settings(), GENPRISM(); }, backend, trace, {});
     std::size_t drawn = 0;
     for (std::size_t at = lines.str().find("\nLINE "); at != std::string::npos; at = lines.str().find("\nLINE ", at + 1))
         ++drawn;
@@ -254,7 +256,7 @@ void headless_tour() {
     for (int run = 0; run < 5; ++run) {
         HeadlessBackend backend(parse_key_script(keys + "Up Enter"));
         Trace trace;
-        fastest = std::min(fastest, measure([&] { run_program(START, backend, trace, 0ns); }).wall_ms);
+        fastest = std::min(fastest, measure([&] { run_program(START, backend, trace, {}); }).wall_ms);
     }
     std::printf("headless, no pacing\n");
     at_most("tour of the 54 animations, fastest of 5", fastest, 300, "ms");

@@ -1,6 +1,8 @@
 #include "host.h"
 
 #include <charconv>
+#include <cmath>
+#include <set>
 #include <iostream>
 
 #include "headless.h"
@@ -11,6 +13,8 @@
 namespace soridora {
 namespace {
 
+constexpr std::chrono::nanoseconds kWindowPassTime = std::chrono::microseconds(10);
+
 long parse_number(const std::string& option, const std::string& value, long minimum, long maximum) {
     long number = 0;
     const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
@@ -18,6 +22,15 @@ long parse_number(const std::string& option, const std::string& value, long mini
         throw UsageError{option + " takes a whole number from " + std::to_string(minimum) + " to " +
                          std::to_string(maximum) + ", not '" + value + "'"};
     return number;
+}
+
+// The pace asked for: --pass-us, or --pace on the window's 10 microseconds a
+// pass; headless runs go as fast as they can unless asked.
+std::chrono::nanoseconds pass_time(const HostOptions& options) {
+    using std::chrono::microseconds;
+    if (options.pass_us) return microseconds(*options.pass_us);
+    if (options.pace) return std::chrono::nanoseconds(std::llround(kWindowPassTime.count() / *options.pace));
+    return options.headless ? std::chrono::nanoseconds(0) : kWindowPassTime;
 }
 
 }  // namespace
@@ -30,6 +43,12 @@ std::string usage_text() {
            "  --fullscreen      start on the whole screen (Alt+Enter or F11 toggles it)\n"
            "  --pass-us N       nominal time of one pass of a pause, in microseconds\n"
            "                    (default 10; 0 makes pauses as short as possible)\n"
+           "  --solid NAME      start at that solid: prism, cylinder, pyramid, cone,\n"
+           "                    lifted-prism or lifted-cylinder, with\n"
+           "    --speed N       1 速い, 2 普通 (the default) or 3 遅い,\n"
+           "    --spacing N     1 狭い, 2 普通 (the default) or 3 広い,\n"
+           "    --height N      1 低い, 2 普通 (the default) or 3 高い\n"
+           "  --pace FACTOR     draw FACTOR times as fast, from 0.25 to 4 (0.5: half speed)\n"
            "  --trace FILE      write every screen operation to FILE\n"
            "  --headless        run without a window, for tests and pictures:\n"
            "    --keys KEYS     the keys to type, separated by blanks: a printable character,\n"
@@ -44,11 +63,22 @@ std::string usage_text() {
 
 HostOptions parse_options(const std::vector<std::string>& arguments) {
     HostOptions options;
+    std::set<std::string> seen;
+    DirectStart start;
+    bool any_setting = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& option = arguments[i];
+        if (!seen.insert(option).second) throw UsageError{option + " is given twice"};
         auto value = [&]() -> const std::string& {
             if (i + 1 >= arguments.size()) throw UsageError{option + " needs a value"};
             return arguments[++i];
+        };
+        auto lesson = [&](auto read) {
+            try {
+                read();
+            } catch (const DirectStartError& error) {
+                throw UsageError{error.what()};
+            }
         };
         if (option == "--headless") {
             options.headless = true;
@@ -70,6 +100,14 @@ HostOptions parse_options(const std::vector<std::string>& arguments) {
             options.fullscreen = true;
         } else if (option == "--scale") {
             options.scale = static_cast<int>(parse_number(option, value(), 1, 16));
+        } else if (option == "--solid") {
+            lesson([&] { check_solid(start.solid = value()); });
+        } else if (option == "--speed" || option == "--spacing" || option == "--height") {
+            int& setting = option == "--speed" ? start.speed : option == "--spacing" ? start.spacing : start.height;
+            lesson([&] { setting = setting_value(option, value()); });
+            any_setting = true;
+        } else if (option == "--pace") {
+            lesson([&] { options.pace = pace_value(option, value()); });
         } else {
             throw UsageError{"unknown option '" + option + "'"};
         }
@@ -78,6 +116,9 @@ HostOptions parse_options(const std::vector<std::string>& arguments) {
         throw UsageError{"--keys and --png go with --headless"};
     if (options.headless && (options.fullscreen || options.scale))
         throw UsageError{"--fullscreen and --scale go with the window, not --headless"};
+    if (any_setting && start.solid.empty()) throw UsageError{"--speed, --spacing and --height go with --solid"};
+    if (options.pace && options.pass_us) throw UsageError{"--pace and --pass-us both set the pace: give one"};
+    if (!start.solid.empty()) options.start = start;
     return options;
 }
 
@@ -93,8 +134,11 @@ int run_host(const HostOptions& options, void (*program)(), const WindowFactory&
     else backend = open_window(options);
 
     Trace trace(trace_file ? &trace_file->stream() : nullptr);
-    const auto pass_us = options.pass_us.value_or(options.headless ? 0 : 10);
-    const ProgramRun run = run_program(program, *backend, trace, std::chrono::microseconds(pass_us), steady_clock(), taps);
+    RunSettings settings;
+    settings.pass_time = pass_time(options);
+    settings.taps = taps;
+    if (options.start) settings.opening = keys_to_reach(*options.start);
+    const ProgramRun run = run_program(program, *backend, trace, settings);
     backend.reset();
     int status = kExitOk;
     if (run.failure) {

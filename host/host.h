@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "backend.h"
+#include "direct_start.h"
 #include "key_script.h"
 #include "taps.h"
 
@@ -25,6 +26,8 @@ struct HostOptions {
     std::optional<long> pass_us;  // default: 10 in the window, 0 headless
     int scale = 0;                // a fixed whole factor; 0: the picture fills the window
     bool fullscreen = false;
+    std::optional<DirectStart> start;  // --solid and its settings
+    std::optional<double> pace;        // --pace
 };
 
 // Exit statuses of the program.

@@ -24,6 +24,7 @@ std::string key_text(const HostKey& key, const FunctionKeys& function_keys) {
         case Kind::Escape: return std::string(kKeyEscape);
         case Kind::Space: return std::string(kKeySpace);
         case Kind::Function: return function_keys.text(key.function);
+        case Kind::Other: return {};  // means nothing to a list, goes on at a prompt
     }
     return {};
 }

@@ -23,6 +23,11 @@ Pacer::Pacer(const Clock& clock, duration pass_time, duration frame_interval)
     next_look_ = due_ + frame_interval_;
 }
 
+void Pacer::restart(time_point now) {
+    due_ = now;
+    looked();
+}
+
 void Pacer::looked() {
     next_look_ = next_frame_ > due_ ? next_frame_ : due_ + frame_interval_;
     passes_since_look_ = 0;

@@ -61,6 +61,10 @@ public:
     // is due.  A schedule that fell far behind restarts from now.
     duration until_due(time_point now);
 
+    void set_pass_time(duration pass_time) { pass_time_ = pass_time; }
+    // The schedule starts afresh from `now`, as after a pause.
+    void restart(time_point now);
+
     // Frames.  Within kMinWait of its time a frame counts as due.
     bool frame_due(time_point now) const { return now + kMinWait >= next_frame_; }
     void presented(time_point now);
@@ -71,7 +75,7 @@ public:
 
 private:
     const Clock& clock_;
-    const duration pass_time_;
+    duration pass_time_;
     const duration frame_interval_;
     time_point due_;         // when the latest pass is due
     time_point next_look_;   // the look after this due time

@@ -5,9 +5,9 @@
 namespace soridora {
 
 ProgramRun run_program(const std::function<void()>& program, Backend& backend, Trace& trace,
-                       std::chrono::nanoseconds pass_time, const Clock& clock, const TapMap* taps) {
+                       const RunSettings& settings) {
     ProgramRun run;
-    Runtime runtime(backend, trace, pass_time, clock, taps);
+    Runtime runtime(backend, trace, settings.pass_time, *settings.clock, settings.taps, settings.opening);
     try {
         program();
     } catch (const ProgramEnd& end) {

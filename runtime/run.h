@@ -5,12 +5,20 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "image.h"
 #include "runtime.h"
 #include "text_grid.h"
 
 namespace soridora {
+
+struct RunSettings {
+    std::chrono::nanoseconds pass_time{};  // the nominal time of one pass of a pause
+    const Clock* clock = &steady_clock();  // what paces it
+    const TapMap* taps = nullptr;          // what turns taps into keys
+    std::vector<HostKey> opening;          // keys typed first, one at each key wait
+};
 
 struct ProgramRun {
     EndReason reason = EndReason::Closed;
@@ -20,9 +28,8 @@ struct ProgramRun {
 };
 
 // Runs `program` in a runtime on the backend until it ends, the window is
-// closed, or it fails; `clock` paces it, `taps` turns taps into keys.
+// closed, or it fails.
 ProgramRun run_program(const std::function<void()>& program, Backend& backend, Trace& trace,
-                       std::chrono::nanoseconds pass_time, const Clock& clock = steady_clock(),
-                       const TapMap* taps = nullptr);
+                       const RunSettings& settings);
 
 }  // namespace soridora

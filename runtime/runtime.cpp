@@ -28,12 +28,13 @@ std::string num(int value) { return std::to_string(value); }
 }  // namespace
 
 Runtime::Runtime(Backend& backend, Trace& trace, std::chrono::nanoseconds pass_time, const Clock& clock,
-                 const TapMap* taps)
+                 const TapMap* taps, std::vector<HostKey> opening)
     : backend_(backend),
       timed_input_(backend.pass_timed_input()),
       trace_(trace),
       taps_(taps),
-      pacer_(clock, pass_time, backend.frame_interval()) {
+      pacer_(clock, pass_time, backend.frame_interval()),
+      opening_(std::move(opening)) {
     if (active_runtime) throw std::logic_error("a runtime is already running");
     active_runtime = this;
     last_wait_ = clock.now();
@@ -49,7 +50,25 @@ Runtime& Runtime::active() {
     return *active_runtime;
 }
 
-void Runtime::key_pressed(const HostKey& key) { keys_.push(key_text(key, function_keys_)); }
+// Keys typed while paused are not kept.
+void Runtime::key_pressed(const HostKey& key) {
+    if (!paused_) keys_.push(key_text(key, function_keys_));
+}
+
+void Runtime::pause_pressed() {
+    if (!at_key_wait_) paused_ = !paused_;
+}
+
+void Runtime::hold() {
+    present_if_due(pacer_.clock().now() + pacer_.frame_interval());  // what was drawn shows at once
+    backend_.show_paused(true);
+    while (paused_) {
+        backend_.wait_events(*this, std::nullopt);
+        stop_if_closed();
+    }
+    backend_.show_paused(false);
+    pacer_.restart(pacer_.clock().now());
+}
 
 void Runtime::pointer_pressed(int x, int y) {
     if (!taps_ || !at_key_wait_ || !keys_.empty()) return;
@@ -72,6 +91,7 @@ void Runtime::take_events() {
 
 void Runtime::attend() {
     if (timed_input_) take_events();
+    if (paused_) hold();
 }
 
 void Runtime::present_if_due(Clock::time_point now) {
@@ -164,6 +184,7 @@ std::string Runtime::input() {
     at_key_wait_ = true;
     for (;;) {
         take_events();
+        if (keys_.empty() && next_opening_ < opening_.size()) key_pressed(opening_[next_opening_++]);
         if (auto text = keys_.pop()) {
             at_key_wait_ = false;
             if (trace_.enabled()) trace_.line(join({"INPUT", Trace::quoted(*text)}));
@@ -219,6 +240,7 @@ void Runtime::look() {
     }
     if (waited) last_wait_ = now;
     pacer_.looked();
+    if (paused_) hold();
 }
 
 // The operations the program calls.

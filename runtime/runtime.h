@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "backend.h"
 #include "keys.h"
@@ -29,9 +30,10 @@ struct ProgramEnd {
 class Runtime final : private EventSink {
 public:
     // Becomes the runtime that the operations act on, until destroyed.  Taps
-    // on the picture become keys through `taps`, where there is one.
+    // on the picture become keys through `taps`, where there is one; the
+    // `opening` keys are typed first, one at each key wait.
     Runtime(Backend& backend, Trace& trace, std::chrono::nanoseconds pass_time, const Clock& clock = steady_clock(),
-            const TapMap* taps = nullptr);
+            const TapMap* taps = nullptr, std::vector<HostKey> opening = {});
     ~Runtime();
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
@@ -62,6 +64,13 @@ private:
     // ahead, so that impatient tapping does not skip what comes next.
     void pointer_pressed(int x, int y) override;
     void close_requested() override;
+    void pause_pressed() override;
+    void pass_time_chosen(std::chrono::nanoseconds pass_time) override { pacer_.set_pass_time(pass_time); }
+    bool waiting_for_key() const override { return at_key_wait_ && keys_.empty(); }
+    // While paused no pass runs and nothing is drawn: the runtime blocks in
+    // the backend until the pause ends or the window is closed, then starts
+    // its schedule afresh.
+    void hold();
 
     // Every operation starts here: input timed in passes is taken, and a
     // close request ends the program.
@@ -89,6 +98,9 @@ private:
 
     bool close_requested_ = false;
     bool at_key_wait_ = false;
+    bool paused_ = false;
+    std::vector<HostKey> opening_;
+    std::size_t next_opening_ = 0;
     std::uint64_t passes_ = 0;
     std::uint64_t next_timed_pass_ = 0;  // when pass-timed input is next due
     Clock::time_point last_wait_{};

@@ -43,7 +43,7 @@ Run run(void (*routine)(), const std::string& keys, const std::function<void()>&
             if (prepare) prepare();
             routine();
         },
-        backend, trace, std::chrono::nanoseconds(0));
+        backend, trace, {});
     if (program.failure) throw std::runtime_error(*program.failure);
     Run result{{}, program.frame, program.reason, program.text};
     std::istringstream lines(stream.str());

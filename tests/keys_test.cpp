@@ -19,7 +19,7 @@ TEST(Keys, HostKeysBecomeTheProgramsKeyTexts) {
         {{Kind::Character, '7'}, "7"},  {{Kind::Character, 'q'}, "q"}, {{Kind::Enter}, "\x0d"},
         {{Kind::Up}, "\x1e"},           {{Kind::Down}, "\x1f"},        {{Kind::Right}, "\x1c"},
         {{Kind::Left}, "\x1d"},         {{Kind::Escape}, "\x1b"},      {{Kind::Space}, " "},
-        {{Kind::Function, 0, 3}, "\xd0"}, {{Kind::Function, 0, 4}, ""},
+        {{Kind::Function, 0, 3}, "\xd0"}, {{Kind::Function, 0, 4}, ""},  {{Kind::Other}, ""},
     };
     for (const auto& c : cases) EXPECT_EQ(key_text(c.key, function_keys), c.text);
 }

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "operations.h"
+#include "routines.h"
+#include "run.h"
 #include "runtime.h"
 
 namespace soridora {
@@ -121,6 +125,103 @@ TEST(Pacer, AKeyWaitBlocksUntilADrawnFrameIsDueThenShowsIt) {
     EXPECT_THROW(PfINPUT241(), ProgramEnd);  // the first frame is due at once
     ASSERT_EQ(window.presents.size(), 1u);
     EXPECT_TRUE(window.waits.empty());
+}
+
+}  // namespace
+}  // namespace soridora
+
+namespace soridora {
+namespace {
+
+// A window whose keys come one at each key wait, that presses Pause at the
+// `nth` timed wait after its `after_key`-th key, and again once the program
+// has been held for five seconds.
+class PausingWindow final : public Backend {
+public:
+    PausingWindow(FakeClock& clock, std::vector<HostKey> keys, std::size_t after_key, int nth)
+        : clock_(clock), keys_(std::move(keys)), after_key_(after_key), nth_(nth) {}
+
+    void wait_events(EventSink& sink, std::optional<nanoseconds> timeout) override {
+        if (timeout) {
+            clock_.advance(*timeout);
+            if (next_key_ == after_key_ && ++waits_since_key_ == nth_ && !paused_) {
+                sink.pause_pressed();
+                paused_ = true;
+                passes_at_pause = Runtime::active().passes();
+            }
+            return;
+        }
+        if (paused_) {  // held: a blocking wait, over when Pause is pressed again
+            ++held_waits;
+            passes_when_held = Runtime::active().passes();
+            clock_.advance(5s);
+            sink.key_pressed(HostKey{HostKey::Kind::Character, 'x'});  // typed while paused: not kept
+            sink.pause_pressed();
+            paused_ = false;
+            return;
+        }
+        if (next_key_ < keys_.size()) sink.key_pressed(keys_[next_key_++]);
+        else sink.close_requested();
+        waits_since_key_ = 0;
+    }
+
+    int held_waits = 0;
+    std::uint64_t passes_at_pause = 0, passes_when_held = 0;
+
+private:
+    FakeClock& clock_;
+    std::vector<HostKey> keys_;
+    std::size_t after_key_, next_key_ = 0;
+    int nth_, waits_since_key_ = 0;
+    bool paused_ = false;
+};
+
+std::vector<HostKey> prism_keys() {
+    std::vector<HostKey> keys;
+    for (char c : std::string("1\r1\r1\r1\r1\raaaaaaa"))
+        keys.push_back(c == '\r' ? HostKey{HostKey::Kind::Enter} : HostKey{HostKey::Kind::Character, c});
+    return keys;
+}
+
+struct PacedRun {
+    std::string trace;
+    nanoseconds elapsed;
+};
+
+PacedRun run_paced(Backend& window, FakeClock& clock) {
+    std::ostringstream out;
+    Trace trace(&out);
+    RunSettings settings;
+    settings.pass_time = 10us;
+    settings.clock = &clock;
+    run_program(START, window, trace, settings);
+    return {out.str(), clock.elapsed()};
+}
+
+TEST(Pause, HoldsTheClockAndGoesOnExactlyWhereItStopped) {
+    FakeClock plain_clock;
+    PausingWindow plain(plain_clock, prism_keys(), 99, 0);
+    const PacedRun unpaused = run_paced(plain, plain_clock);
+
+    const struct {
+        const char* moment;
+        std::size_t after_key;
+        int nth;
+    } cases[] = {
+        {"the confirmation pause of the main menu", 2, 3},
+        {"between two lines of the prism's first sweep", 12, 5},
+        {"late in the prism's last sweep", 16, 300},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.moment);
+        FakeClock clock;
+        PausingWindow window(clock, prism_keys(), c.after_key, c.nth);
+        const PacedRun paused = run_paced(window, clock);
+        EXPECT_EQ(paused.trace, unpaused.trace);
+        EXPECT_EQ(window.held_waits, 1) << "held in one blocking wait, no busy loop";
+        EXPECT_EQ(window.passes_when_held, window.passes_at_pause) << "no pass ran once paused";
+        EXPECT_NEAR(std::chrono::duration<double>(paused.elapsed - unpaused.elapsed).count(), 5.0, 0.04);
+    }
 }
 
 }  // namespace

@@ -198,7 +198,7 @@ Report run(const ByteSource& bytes, std::size_t max_violations) {
                 reset_state();
                 START();
             },
-            backend, trace, std::chrono::nanoseconds(0));
+            backend, trace, {});
     }
     return report;
 }

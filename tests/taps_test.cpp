@@ -88,6 +88,12 @@ private:
     std::size_t next_ = 0;
 };
 
+RunSettings tapping(const TapMap& map) {
+    RunSettings settings;
+    settings.taps = &map;
+    return settings;
+}
+
 TEST(Taps, ALessonDrivenByTapsAloneLeavesTheTraceOfItsKeys) {
     // The prism at 速い, 狭い, 高い, each prompt tapped, back in the line menu.
     // A tap gives its item's digit and Enter; before each, a tap on the stars
@@ -104,7 +110,7 @@ TEST(Taps, ALessonDrivenByTapsAloneLeavesTheTraceOfItsKeys) {
     const ChoiceListTaps map;
     std::ostringstream tapped;
     Trace trace(&tapped);
-    const auto run = run_program(START, backend, trace, std::chrono::nanoseconds(0), steady_clock(), &map);
+    const auto run = run_program(START, backend, trace, tapping(map));
     const auto typed = testing::run_program("1 Enter 1 Enter 1 Enter 1 Enter 3 Enter Enter Enter Enter Enter Enter Enter Enter");
     EXPECT_EQ(tapped.str(), typed.joined());
     EXPECT_EQ(run.frame, typed.frame);

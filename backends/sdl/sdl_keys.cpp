@@ -24,7 +24,12 @@ std::optional<HostKey> host_key(SDL_Keycode code, Uint16 modifiers) {
         if (upper && character >= 'a' && character <= 'z') character = static_cast<char>(character - 'a' + 'A');
         return HostKey{Kind::Character, character};
     }
-    return std::nullopt;
+    switch (code) {  // modifiers and locks alone give nothing
+        case SDLK_LSHIFT: case SDLK_RSHIFT: case SDLK_LCTRL: case SDLK_RCTRL: case SDLK_LALT: case SDLK_RALT:
+        case SDLK_LGUI: case SDLK_RGUI: case SDLK_MODE: case SDLK_CAPSLOCK: case SDLK_NUMLOCKCLEAR:
+        case SDLK_SCROLLLOCK: case SDLK_UNKNOWN: return std::nullopt;
+        default: return HostKey{Kind::Other};
+    }
 }
 
 }  // namespace soridora

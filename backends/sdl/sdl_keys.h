@@ -10,7 +10,8 @@
 
 namespace soridora {
 
-// Nothing for modifiers alone and keys without a character.
+// Nothing for modifiers and locks alone; keys without a character of their
+// own (Page Down, Tab, Home, ...) are Other.
 std::optional<HostKey> host_key(SDL_Keycode code, Uint16 modifiers);
 
 }  // namespace soridora

@@ -18,12 +18,15 @@
 
 #include "beep.h"
 #include "pending_file.h"
+#include "labels.h"
 #include "sdl_keys.h"
 #include "sharp_scale.h"
 #include "snapshot.h"
 
 namespace soridora {
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 // alsa-lib prints its own errors (a missing sound card, say) on stderr;
 // SDL reports the same in one line of its own.
@@ -131,12 +134,21 @@ public:
 
     // SDL counts its timeout in whole milliseconds: rounded up, so that a
     // wait never ends before its time and is then repeated.  A wait that
-    // ends with an event takes the others that came with it.
+    // ends with an event takes the others that came with it.  A notice that
+    // is shown ends the wait in its time, to be taken away.
     void wait_events(EventSink& sink, std::optional<std::chrono::nanoseconds> timeout) override {
+        if (notice_until_) {
+            const auto left = std::max<std::chrono::nanoseconds>(*notice_until_ - Clock::now(), {});
+            if (!timeout || left < *timeout) timeout = left;
+        }
         SDL_Event event;
         const bool arrived =
             timeout ? SDL_WaitEventTimeout(&event, static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(*timeout).count()))
                     : SDL_WaitEvent(&event);
+        if (notice_until_ && Clock::now() >= *notice_until_) {
+            notice_until_.reset();
+            show(std::nullopt);
+        }
         if (!arrived) return;
         handle(event, sink);
         gather_events(sink);
@@ -153,6 +165,11 @@ public:
     }
 
     std::chrono::nanoseconds frame_interval() const override { return frame_interval_; }
+
+    void show_paused(bool paused) override {
+        paused_ = paused;
+        show(std::nullopt);
+    }
 
     void beep() override {
         if (!audio_.id()) return;
@@ -228,6 +245,12 @@ private:
                 break;
             case SDL_KEYDOWN:
                 if (kept_for_the_window(event.key)) break;
+                // Pause, and Space while the program draws, pause its clock.
+                if (event.key.keysym.sym == SDLK_PAUSE ||
+                    (event.key.keysym.sym == SDLK_SPACE && !sink.waiting_for_key())) {
+                    if (!event.key.repeat) sink.pause_pressed();
+                    break;
+                }
                 if (const auto key = host_key(event.key.keysym.sym, event.key.keysym.mod)) sink.key_pressed(*key);
                 break;
             case SDL_WINDOWEVENT:
@@ -279,11 +302,15 @@ private:
         show(std::nullopt);
     }
 
-    // The picture as shown, in the user's pictures folder.
-    void save_picture() const {
+    // The picture as shown, in the user's pictures folder; its name shows
+    // for two seconds.
+    void save_picture() {
         try {
             const auto path = save_snapshot(shown_, pictures_folder(std::getenv), std::time(nullptr));
             std::fprintf(stderr, "soridora: saved the picture as %s\n", path.c_str());
+            notice_ = std::string(window_texts::kSaved) + path.filename().string();
+            notice_until_ = Clock::now() + std::chrono::seconds(2);
+            show(std::nullopt);
         } catch (const FileError& error) {
             std::fprintf(stderr, "soridora: %s\n", error.what());
         }
@@ -305,9 +332,17 @@ private:
         const Box drawn = part ? scaler_->target_of(*part) : Box{0, 0, target->w, target->h};
         scaler_->draw(static_cast<const std::uint32_t*>(picture_->pixels), picture_->pitch / 4, part.value_or(kWholeScreen),
                       static_cast<std::uint32_t*>(canvas->pixels), canvas->pitch / 4);
-        SDL_Rect rect{drawn.left, drawn.top, drawn.width(), drawn.height()};
-        if (canvas != target) SDL_BlitSurface(canvas, &rect, target, &rect);
-        SDL_UpdateWindowSurfaceRects(window_.get(), &rect, 1);
+        SDL_Rect rects[2] = {{drawn.left, drawn.top, drawn.width(), drawn.height()}};
+        int count = 1;
+        if (const std::string_view label = paused_ ? window_texts::kPaused : notice_until_ ? notice_ : ""; !label.empty()) {
+            // Over the corner, in the margin beside the picture where there is one.
+            const int scale = std::max(1, placement_.whole / 2);
+            rects[count++] = draw_label(canvas, 4 * scale, 4 * scale, scale, label);
+        }
+        for (int i = 0; i < count; ++i) {
+            if (canvas != target) SDL_BlitSurface(canvas, &rects[i], target, &rects[i]);
+        }
+        SDL_UpdateWindowSurfaceRects(window_.get(), rects, count);
     }
 
     // A window whose pixels are not 32 bits is drawn through a surface that is.
@@ -330,6 +365,9 @@ private:
     Placement placement_;
     std::optional<SharpScaler> scaler_;
     int target_width_ = 0, target_height_ = 0;
+    bool paused_ = false;
+    std::string notice_;
+    std::optional<Clock::time_point> notice_until_;
     PixelColours colours_{};
     IndexedImage shown_;
     std::optional<Subsystem> audio_subsystem_;

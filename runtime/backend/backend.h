@@ -11,6 +11,7 @@
 //   wants_frames    false where nobody looks, so no frame is composed;
 //   frame_interval  the display's frame time: frames come no faster;
 //   beep            a short tone (beep.h), or nothing where there is no sound;
+//   show_paused     a mark outside the picture while the program is paused;
 //   pass_timed_input  input timed in passes of the program's pauses instead
 //                   of in time (scripted input), or none.
 #pragma once
@@ -31,6 +32,12 @@ public:
     // A tap or click at picture pixel (x, y) of the 640 x 400 picture.
     virtual void pointer_pressed(int x, int y) = 0;
     virtual void close_requested() = 0;
+    // Pauses the program's clock, or resumes it; nothing while it waits for a key.
+    virtual void pause_pressed() = 0;
+    // A new nominal time of one pass of a pause.
+    virtual void pass_time_chosen(std::chrono::nanoseconds pass_time) = 0;
+    // Whether the program waits for a key now (where Space is its key, not pause).
+    virtual bool waiting_for_key() const = 0;
 
 protected:
     ~EventSink() = default;
@@ -63,6 +70,7 @@ public:
     virtual bool wants_frames() const { return true; }
     virtual std::chrono::nanoseconds frame_interval() const { return std::chrono::nanoseconds(1'000'000'000 / 60); }
     virtual void beep() {}
+    virtual void show_paused(bool /*paused*/) {}
     virtual PassTimedInput* pass_timed_input() { return nullptr; }
 };
 

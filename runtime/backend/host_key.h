@@ -5,7 +5,9 @@
 namespace soridora {
 
 struct HostKey {
-    enum class Kind { Character, Enter, Up, Down, Left, Right, Escape, Space, Function };
+    // Other: any other key a keyboard has (Page Down, Tab, Home, ...), which
+    // a presentation clicker sends too.
+    enum class Kind { Character, Enter, Up, Down, Left, Right, Escape, Space, Function, Other };
     Kind kind = Kind::Character;
     char character = 0;  // Character: a printable ASCII character
     int function = 0;    // Function: 1 to 12
