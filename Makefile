@@ -78,8 +78,11 @@ fuzz: setup
 	./$(FUZZ_DIR)/tests/soridora_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=2048 $(FUZZ_DIR)/corpus tests/fuzz/corpus
 
 # Figures against their targets; in a virtual display where there is none.
-bench: build
+# Then the web page's, in headless Chromium; a missed target fails.
+bench: build web
 	$(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1280x1024x24") ./$(BUILD_DIR)/bench/soridora_bench
+	@echo
+	node bench/page_bench.mjs $(WEB_DIR)
 
 # The program in a web page: static files in $(WEB_DIR), served by any web
 # server; `make serve` serves them on 127.0.0.1.

@@ -2,10 +2,10 @@
 // must show exactly the picture of the headless program given the same keys.
 //   node tests/web/e2e.mjs WEB_DIR SORIDORA PNG_COMPARE OUTPUT_DIR
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdirSync, writeFileSync } from 'node:fs';
-import { delimiter, join } from 'node:path';
-import { chromium } from 'playwright-core';
+import { mkdirSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { serve } from '../../tools/serve.mjs';
+import { keyForPage, launchChromium } from './browser.mjs';
 
 const [webDir, soridora, pngCompare, out] = process.argv.slice(2);
 if (!out) {
@@ -14,22 +14,12 @@ if (!out) {
 }
 mkdirSync(out, { recursive: true });
 
-// The browser on PATH, or the one CHROMIUM names.
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const folder of (process.env.PATH ?? '').split(delimiter))
-    for (const name of ['chromium', 'chromium-browser'])
-      if (existsSync(join(folder, name))) return join(folder, name);
-  throw new Error('no chromium on PATH (set CHROMIUM)');
-}
-
 const cases = [
   { name: 'title', keys: '' },
   { name: 'settings', keys: 'Enter Enter Down' },
   { name: 'prism', keys: 'Enter Enter 1 Enter 3 Enter 1 Enter a a a a a a a' },
   { name: 'base-cylinder', keys: '2 Enter 2 Enter 1 Enter 2 Enter 3 Enter a a' },
 ];
-const pageKey = { Up: 'ArrowUp', Down: 'ArrowDown', Left: 'ArrowLeft', Right: 'ArrowRight', Esc: 'Escape', Space: ' ' };
 
 function pictureMatches(expected, actual) {
   try {
@@ -42,11 +32,7 @@ function pictureMatches(expected, actual) {
 
 const server = await serve(webDir, 0);
 const address = `http://127.0.0.1:${server.address().port}/`;
-const browser = await chromium.launch({
-  executablePath: findChromium(),
-  args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-         '--disable-component-update', '--disable-sync'],
-});
+const browser = await launchChromium();
 let failures = 0;
 const fail = message => { console.error(`FAIL ${message}`); failures++; };
 
@@ -62,7 +48,7 @@ try {
     await page.goto(`${address}?pass-us=0`);
     await idle();
     for (const key of keys.split(' ').filter(Boolean)) {
-      await page.keyboard.press(pageKey[key] ?? key);
+      await page.keyboard.press(keyForPage(key));
       await idle();
     }
     let same = false;
