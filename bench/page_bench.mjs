@@ -16,7 +16,8 @@ if (!webDir) {
   console.error('usage: node bench/page_bench.mjs WEB_DIR');
   process.exit(2);
 }
-const kColdRuns = 5;
+const kColdRuns = 9;
+const kPollMs = 5;  // how often the benchmark looks at the page: no animation frames of its own
 const kIdleSeconds = 3;
 const kFrameMs = 1000 / 60;
 const toTitle = 'Enter Enter 1 Enter 1 Enter 3'.split(' ');  // prism, 速い, 狭い; 高い is the key that starts it
@@ -48,7 +49,7 @@ function instrument() {
       });
       Object.defineProperty(page, 'framesDrawn', {
         get: () => framesDrawn,
-        set(value) { framesDrawn = value; bench.draws.push(performance.now()); },
+        set(value) { framesDrawn = value; bench.draws.push(page.lastDrawnAt); },
       });
       watched = page;
     },
@@ -85,7 +86,7 @@ async function rendererCpu(browserCdp) {
 
 const idle = page => page.waitForFunction(
     () => soridoraPage.state === 'waiting' && !soridoraPage.keysWaiting() && !soridoraPage.framePending(),
-    null, { timeout: 20000 });
+    null, { timeout: 20000, polling: kPollMs });
 
 const wasm = readFileSync(join(webDir, 'soridora.wasm'));
 const server = await serve(webDir, 0);
@@ -95,6 +96,89 @@ try {
   console.log('web page in headless Chromium, default pace\n');
   report('soridora.wasm', wasm.length / 1024, 'KiB', 350, 'lower', 0);
   report('soridora.wasm gzipped (level 9)', gzipSync(wasm, { level: 9 }).length / 1024, 'KiB', 150, 'lower', 0);
+
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  page.on('pageerror', error => { console.error(`page error: ${error.message}`); missed++; });
+  await page.addInitScript(instrument);
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Performance.enable');
+  const browserCdp = await browser.newBrowserCDPSession();
+  await page.goto(address);
+  await idle(page);
+
+  // At the title's key wait the page should sleep, once the browser's
+  // optimising compiler is done with the program's code (about a second of
+  // background work after a load).
+  await page.waitForTimeout(2000);
+  const idleStart = { task: await taskSeconds(cdp), cpu: await rendererCpu(browserCdp), wall: Date.now() };
+  await page.waitForTimeout(kIdleSeconds * 1000);
+  const idleWall = (Date.now() - idleStart.wall) / 1000;
+  report('main thread busy at a key wait', 100 * (await taskSeconds(cdp) - idleStart.task) / idleWall, '%', 1, 'lower', 1, 2);
+  report('renderer CPU at a key wait', 100 * (await rendererCpu(browserCdp) - idleStart.cpu) / idleWall, '%', 1, 'lower', 1, 2);
+
+  const latencies = [], slowestKey = { ms: -1 };
+  // The first picture drawn after the key, less the key's time.
+  const pressAndMeasure = async key => {
+    const count = await page.evaluate(() => soridoraBench.keys.length);
+    await page.keyboard.press(keyForPage(key));
+    await page.waitForFunction(count => {
+      const key = soridoraBench.keys[count];
+      return key !== undefined && soridoraBench.draws.some(drawn => drawn >= key);
+    }, count, { timeout: 20000, polling: kPollMs });
+    const ms = await page.evaluate(count => {
+      const key = soridoraBench.keys[count];
+      return soridoraBench.draws.find(drawn => drawn >= key) - key;
+    }, count);
+    latencies.push(ms);
+    if (ms > slowestKey.ms) Object.assign(slowestKey, { ms, key, at: latencies.length });
+  };
+
+  // The prism from the title, each prompt answered as soon as it is shown.
+  // Counting frames takes the main thread's own frames, so the busy share
+  // is measured on a run without.
+  const drawPrism = async countFrames => {
+    await page.goto(address);
+    await idle(page);
+    for (const key of toTitle) {
+      await pressAndMeasure(key);
+      await idle(page);
+    }
+    await page.evaluate(countFrames => {
+      soridoraBench.longTasks.length = 0;
+      soridoraBench.countFrames(countFrames);
+    }, countFrames);
+    const start = { task: await taskSeconds(cdp), wall: Date.now(), draws: await page.evaluate(() => soridoraBench.draws.length) };
+    await pressAndMeasure('Enter');
+    for (let prompt = 0; prompt < kPrismPrompts; prompt++) {
+      await page.waitForFunction(() => soridoraPage.state === 'waiting' && !soridoraPage.framePending(), null,
+                                 { timeout: 60000, polling: kPollMs });
+      await pressAndMeasure('Enter');
+    }
+    await idle(page);
+    const wall = (Date.now() - start.wall) / 1000;
+    const busy = await taskSeconds(cdp) - start.task;
+    return page.evaluate(({ start, wall, busy }) => {
+      soridoraBench.countFrames(false);
+      const rafs = soridoraBench.rafs.splice(0);
+      return { wall, busyShare: busy / wall, pictures: soridoraBench.draws.length - start.draws,
+               fps: (rafs.length - 1) / ((rafs.at(-1) - rafs[0]) / 1000),
+               worstGap: Math.max(...rafs.slice(1).map((at, i) => at - rafs[i])),
+               longTasks: soridoraBench.longTasks.length, longest: Math.max(0, ...soridoraBench.longTasks) };
+    }, { start, wall, busy });
+  };
+
+  const quiet = await drawPrism(false);
+  const counted = await drawPrism(true);
+  console.log(`\nthe prism at 速い, 狭い, 高い: ${quiet.wall.toFixed(1)} s, ${quiet.pictures} pictures drawn`);
+  report('main thread busy while it is drawn', 100 * quiet.busyShare, '%', 5, 'lower', 2);
+  report('frames per second (a second run, counting)', counted.fps, 'fps', 60, 'higher', 3);
+  report('longest time between two frames', counted.worstGap, 'ms', 1.5 * kFrameMs, 'lower', kFrameMs);
+  const longTasks = quiet.longTasks + counted.longTasks;
+  report(`long tasks (longest ${Math.max(quiet.longest, counted.longest).toFixed(0)} ms)`, longTasks, 'tasks', 0, 'lower', 0, 0);
+  report(`key press to changed picture (median of ${latencies.length})`, median(latencies), 'ms', kFrameMs, 'lower', 0);
+  report(`key press to changed picture (slowest: key ${slowestKey.at}, ${slowestKey.key})`, slowestKey.ms, 'ms', kFrameMs, 'lower', kFrameMs);
+  await context.close();
 
   // Cold: a new context each time, so nothing is cached.  The server has
   // compressed its files once before, as a server with gzipped files would.
@@ -109,77 +193,8 @@ try {
     coldMs.push(await page.evaluate(() => soridoraBench.firstWaitAt));
     await context.close();
   }
+  console.log();
   report(`navigation to the first key wait, cold (median of ${kColdRuns})`, median(coldMs), 'ms', 100, 'lower', 50);
-
-  const context = await browser.newContext();
-  const page = await context.newPage();
-  page.on('pageerror', error => { console.error(`page error: ${error.message}`); missed++; });
-  await page.addInitScript(instrument);
-  const cdp = await context.newCDPSession(page);
-  await cdp.send('Performance.enable');
-  const browserCdp = await browser.newBrowserCDPSession();
-  await page.goto(address);
-  await idle(page);
-
-  // At the title's key wait the page should sleep.
-  await page.waitForTimeout(500);
-  const idleStart = { task: await taskSeconds(cdp), cpu: await rendererCpu(browserCdp), wall: Date.now() };
-  await page.waitForTimeout(kIdleSeconds * 1000);
-  const idleWall = (Date.now() - idleStart.wall) / 1000;
-  report('main thread busy at a key wait', 100 * (await taskSeconds(cdp) - idleStart.task) / idleWall, '%', 1, 'lower', 1, 2);
-  report('renderer CPU at a key wait', 100 * (await rendererCpu(browserCdp) - idleStart.cpu) / idleWall, '%', 1, 'lower', 1, 2);
-
-  const latencies = [];
-  // The first picture drawn after the key, less the key's time.
-  const pressAndMeasure = async key => {
-    const before = await page.evaluate(() => ({ keys: soridoraBench.keys.length }));
-    await page.keyboard.press(keyForPage(key));
-    await page.waitForFunction(count => {
-      const key = soridoraBench.keys[count];
-      return key !== undefined && soridoraBench.draws.some(drawn => drawn >= key);
-    }, before.keys, { timeout: 20000, polling: 'raf' });
-    latencies.push(await page.evaluate(count => {
-      const key = soridoraBench.keys[count];
-      return soridoraBench.draws.find(drawn => drawn >= key) - key;
-    }, before.keys));
-    if (process.env.BENCH_VERBOSE) console.log(`  ${key}: ${latencies.at(-1).toFixed(1)} ms`);
-  };
-  for (const key of toTitle) {
-    await pressAndMeasure(key);
-    await idle(page);
-  }
-
-  // The prism, each prompt answered as soon as it is shown.
-  await page.evaluate(() => {
-    soridoraBench.longTasks.length = 0;
-    soridoraBench.countFrames(true);
-  });
-  const start = { task: await taskSeconds(cdp), wall: Date.now(), draws: await page.evaluate(() => soridoraBench.draws.length) };
-  await pressAndMeasure('Enter');
-  for (let prompt = 0; prompt < kPrismPrompts; prompt++) {
-    await page.waitForFunction(() => soridoraPage.state === 'waiting' && !soridoraPage.framePending(), null,
-                               { timeout: 60000, polling: 'raf' });
-    await pressAndMeasure('Enter');
-  }
-  await idle(page);
-  const wall = (Date.now() - start.wall) / 1000;
-  const busy = await taskSeconds(cdp) - start.task;
-  const run = await page.evaluate(() => {
-    soridoraBench.countFrames(false);
-    const rafs = soridoraBench.rafs;
-    const gaps = rafs.slice(1).map((at, i) => at - rafs[i]);
-    return { rafs: rafs.length, seconds: (rafs.at(-1) - rafs[0]) / 1000, worstGap: Math.max(...gaps),
-             longTasks: soridoraBench.longTasks.length, longest: Math.max(0, ...soridoraBench.longTasks),
-             draws: soridoraBench.draws.length };
-  });
-  console.log(`\nthe prism at 速い, 狭い, 高い: ${wall.toFixed(1)} s, ${run.draws - start.draws} pictures drawn`);
-  report('main thread busy while it is drawn', 100 * busy / wall, '%', 5, 'lower', 2);
-  report('frames per second', (run.rafs - 1) / run.seconds, 'fps', 60, 'higher', 3);
-  report('longest time between two frames', run.worstGap, 'ms', 1.5 * kFrameMs, 'lower', kFrameMs);
-  report(`long tasks (longest ${run.longest.toFixed(0)} ms)`, run.longTasks, 'tasks', 0, 'lower', 0, 0);
-  report(`key press to changed picture (median of ${latencies.length})`, median(latencies), 'ms', kFrameMs, 'lower', 0);
-  report('key press to changed picture (slowest)', Math.max(...latencies), 'ms', kFrameMs, 'lower', kFrameMs);
-  await context.close();
 } finally {
   await browser.close();
   server.close();

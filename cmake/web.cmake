@@ -11,9 +11,11 @@ soridora_warnings(soridora)
 # Asyncify lets key waits and pauses block while the browser goes on; the
 # program's stack at a wait is a few dozen frames deep.
 target_link_options(soridora PRIVATE
-  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web)
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web,worker
+  --pre-js ${CMAKE_SOURCE_DIR}/backends/web/program.js)
 set_target_properties(soridora PROPERTIES
   SUFFIX ".js"
+  LINK_DEPENDS ${CMAKE_SOURCE_DIR}/backends/web/program.js
   RUNTIME_OUTPUT_DIRECTORY ${SORIDORA_WEB_DIR}
   # Debian's emscripten runs its JavaScript optimizer on node, which finds
   # acorn only among Debian's node modules.

@@ -13,18 +13,18 @@
 namespace soridora {
 namespace {
 
-// The page's side of each call lives on window.soridoraPage (index.html).
+// The page's side of each call lives on self.soridoraProgram (program.js).
 // A key travels as one number: a printable character its code, Enter 256,
 // Up 257, Down 258, Left 259, Right 260, Esc 261, Space 262, F1-F12 301-312.
-EM_JS(int, page_take_key, (), { return soridoraPage.takeKey(); });
-EM_ASYNC_JS(void, page_wait, (double milliseconds), { await soridoraPage.wait(milliseconds); });
+EM_JS(int, page_take_key, (), { return soridoraProgram.takeKey(); });
+EM_ASYNC_JS(void, page_wait, (double milliseconds), { await soridoraProgram.wait(milliseconds); });
 EM_JS(void, page_present, (const std::uint32_t* pixels, int left, int top, int width, int height), {
-    soridoraPage.present(HEAPU8.subarray(pixels, pixels + width * height * 4), left, top, width, height);
+    soridoraProgram.present(HEAPU8.subarray(pixels, pixels + width * height * 4), left, top, width, height);
 });
 EM_JS(void, page_beep, (double frequency, double seconds, double fade, double loudness),
-      { soridoraPage.beep(frequency, seconds, fade, loudness); });
-EM_JS(double, page_pass_us, (), { return soridoraPage.passUs(); });
-EM_JS(void, page_tell_ended, (int status), { soridoraPage.ended(status); });
+      { soridoraProgram.beep(frequency, seconds, fade, loudness); });
+EM_JS(double, page_pass_us, (), { return soridoraProgram.passUs(); });
+EM_JS(void, page_tell_ended, (int status), { soridoraProgram.ended(status); });
 
 std::optional<HostKey> host_key(int code) {
     using Kind = HostKey::Kind;

@@ -36,31 +36,42 @@ const browser = await launchChromium();
 let failures = 0;
 const fail = message => { console.error(`FAIL ${message}`); failures++; };
 
+// The program runs in a worker where the browser can hand the canvas to
+// one, else beside the page; both must draw the same.
+const ways = [
+  { how: 'in a worker', workers: 1 },
+  { how: 'beside the page', workers: 0, prepare: () => { delete window.OffscreenCanvas; } },
+];
+
 try {
-  const page = await browser.newPage({ viewport: { width: 1400, height: 900 } });
-  page.on('pageerror', error => fail(`page error: ${error.message}`));
+  let page;
   const idle = () => page.waitForFunction(
       () => ['waiting', 'ended'].includes(soridoraPage.state) && !soridoraPage.keysWaiting(), null, { timeout: 10000 });
-
-  for (const { name, keys } of cases) {
-    const expected = join(out, `${name}-headless.png`), actual = join(out, `${name}-page.png`);
-    execFileSync(soridora, ['--headless', '--keys', keys, '--png', expected]);
-    await page.goto(`${address}?pass-us=0`);
-    await idle();
-    for (const key of keys.split(' ').filter(Boolean)) {
-      await page.keyboard.press(keyForPage(key));
+  for (const { how, workers, prepare } of ways) {
+    page = await browser.newPage({ viewport: { width: 1400, height: 900 } });
+    page.on('pageerror', error => fail(`${how}: page error: ${error.message}`));
+    if (prepare) await page.addInitScript(prepare);
+    for (const { name, keys } of cases) {
+      const expected = join(out, `${name}-headless.png`), actual = join(out, `${name}-page.png`);
+      execFileSync(soridora, ['--headless', '--keys', keys, '--png', expected]);
+      await page.goto(`${address}?pass-us=0`);
       await idle();
+      if (page.workers().length !== workers) fail(`${how}: ${page.workers().length} workers, not ${workers}`);
+      for (const key of keys.split(' ').filter(Boolean)) {
+        await page.keyboard.press(keyForPage(key));
+        await idle();
+      }
+      let same = false;
+      for (let attempt = 0; attempt < 50 && !same; attempt++) {
+        await page.waitForFunction(() => !soridoraPage.framePending());
+        const png = await page.evaluate(() => document.getElementById('screen').toDataURL('image/png'));
+        writeFileSync(actual, Buffer.from(png.split(',')[1], 'base64'));
+        same = pictureMatches(expected, actual);
+        if (!same) await page.waitForTimeout(100);
+      }
+      if (same) console.log(`ok ${name} ${how}: the page shows the headless picture`);
+      else fail(`${name} ${how}: the page's picture ${actual} differs from ${expected}`);
     }
-    let same = false;
-    for (let attempt = 0; attempt < 50 && !same; attempt++) {
-      await page.waitForFunction(() => !soridoraPage.framePending());
-      const png = await page.evaluate(() => document.getElementById('screen').toDataURL('image/png'));
-      writeFileSync(actual, Buffer.from(png.split(',')[1], 'base64'));
-      same = pictureMatches(expected, actual);
-      if (!same) await page.waitForTimeout(100);
-    }
-    if (same) console.log(`ok ${name}: the page shows the headless picture`);
-    else fail(`${name}: the page's picture ${actual} differs from ${expected}`);
   }
 
   // Whole factors, crisp, centred; the end of the program is said.
