@@ -36,8 +36,9 @@ function startProgram(canvas, port, search, wasm) {
   const kMaxKeys = 64;        // the program keeps its own, smaller type-ahead bound
   let keysHandled = 0;
   let wake = null;            // ends the wait in progress
-  const picture = new ImageData(640, 400);  // what the program drew, shown at the next animation frame
+  const picture = new ImageData(640, 400);  // what the program drew
   let changed = null;         // the box of it not yet drawn on the canvas
+  const kFrameMs = 1000 / 60;
   let state = 'starting';
   let framesDrawn = 0;
 
@@ -54,11 +55,13 @@ function startProgram(canvas, port, search, wasm) {
     if (wake) wake();
   };
 
+  let lastDrawnAt = -Infinity;
   function draw() {
     context.putImageData(picture, 0, 0, changed.left, changed.top, changed.right - changed.left,
                          changed.bottom - changed.top);
     changed = null;
-    tell({ framesDrawn: ++framesDrawn, drawnAt: performance.timeOrigin + performance.now() });
+    lastDrawnAt = performance.now();
+    tell({ framesDrawn: ++framesDrawn, drawnAt: performance.timeOrigin + lastDrawnAt });
   }
 
   // A wait of no time is a bare turn of the event loop: the runtime asks for
@@ -92,8 +95,11 @@ function startProgram(canvas, port, search, wasm) {
       for (let y = 0; y < height; ++y)
         picture.data.set(rgba.subarray(y * width * 4, (y + 1) * width * 4), ((top + y) * 640 + left) * 4);
       if (!changed) {
-        requestAnimationFrame(draw);
         changed = { left, top, right: left + width, bottom: top + height };
+        // The first picture after a frame or more without one (a key's answer)
+        // is drawn at once; the rest at most once a frame.
+        if (performance.now() - lastDrawnAt >= kFrameMs) draw();
+        else requestAnimationFrame(draw);
       } else {
         changed.left = Math.min(changed.left, left);
         changed.top = Math.min(changed.top, top);
