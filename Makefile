@@ -96,10 +96,13 @@ fuzz: setup-checked
 	mkdir -p $(FUZZ_DIR)/corpus
 	./$(FUZZ_DIR)/tests/soridora_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=2048 $(FUZZ_DIR)/corpus tests/fuzz/corpus
 
-# Figures against their targets, in a virtual display of a projector's size
-# with a window manager (for fullscreen).
-bench: setup-test build
+# Figures against their targets: the window's in a virtual display of a
+# projector's size with a window manager (for fullscreen), then the web
+# page's in headless Chromium; a missed target fails.
+bench: setup-test build web
 	xvfb-run -a -s "-screen 0 1920x1080x24" sh -c "openbox >/dev/null 2>&1 & ./$(BUILD_DIR)/bench/soridora_bench"
+	@echo
+	node bench/page_bench.mjs $(WEB_DIR)
 
 # The program in a web page: static files in $(WEB_DIR), served by any web
 # server; `make serve` serves them on 127.0.0.1.

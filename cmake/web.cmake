@@ -6,14 +6,40 @@ soridora_library(soridora_page backends/web backends/web/page.cpp)
 target_link_libraries(soridora_page PUBLIC soridora_backend_interface)
 
 add_executable(soridora apps/web_main.cpp)
-target_link_libraries(soridora PRIVATE soridora_page soridora_runtime soridora_program soridora_apps)
+target_link_libraries(soridora PRIVATE soridora_page soridora_runtime soridora_program soridora_apps soridora_lesson)
 soridora_warnings(soridora)
+# Size first, across the whole program: the page is downloaded every time
+# (-Oz with link-time optimisation: 212 KB against 234 KB at -O3).
+set(CMAKE_CXX_FLAGS_RELEASE "-Oz -flto -DNDEBUG")
+
 # Asyncify lets key waits and pauses block while the browser goes on; the
-# program's stack at a wait is a few dozen frames deep.
+# program's stack at a wait is a few dozen frames deep.  Asyncify instruments
+# every function that might be on the stack at a wait, which for anything
+# that makes an indirect call or allocates is nearly all of them; these never
+# are (they call nothing of the program's and never wait), and leaving them
+# alone takes a sixth off the page (172 KB against 212 KB).
+set(asyncify_never_waits
+  # The C and C++ libraries.
+  "operator new*" "__cxxabiv1::*" "__cxa_*" "__dynamic_cast"
+  "strtof" "snprintf" "printf_core" "__vfprintf_internal" "fmt_fp" "out" "pad" "scanexp" "__shgetc"
+  "std::__2::basic_*" "std::__2::locale*" "std::__2::ctype*" "std::__2::num_put*" "std::__2::ostreambuf_iterator*"
+  "std::__2::ios_base*" "std::__2::__hash*" "std::__2::unordered_map*" "std::__2::__next_prime*"
+  "std::__2::vector*" "std::__2::__vector_base*" "std::__2::__split_buffer*" "std::__2::allocator*"
+  "std::__2::to_string*" "std::__2::__throw*" "std::__2::system_error*" "std::__2::*error_category*"
+  "std::__2::__libcpp_refstring*" "std::logic_error*" "std::runtime_error*" "std::length_error*"
+  "std::out_of_range*" "std::overflow_error*" "std::terminate*"
+  # The screen model, the trace and the key queue: they draw, write and queue.
+  "soridora::Trace::*" "soridora::Screen::*" "soridora::Surface::*" "soridora::TextGrid::*"
+  "soridora::IndexedImage::*" "soridora::KeyQueue::*")
+list(JOIN asyncify_never_waits "\n" asyncify_never_waits)
+file(WRITE ${CMAKE_BINARY_DIR}/asyncify-never-waits.txt "${asyncify_never_waits}\n")
 target_link_options(soridora PRIVATE
-  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web)
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sASYNCIFY_REMOVE=@${CMAKE_BINARY_DIR}/asyncify-never-waits.txt
+  -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web,worker
+  --pre-js ${CMAKE_SOURCE_DIR}/backends/web/program.js)
 set_target_properties(soridora PROPERTIES
   SUFFIX ".js"
+  LINK_DEPENDS "${CMAKE_SOURCE_DIR}/backends/web/program.js;${CMAKE_BINARY_DIR}/asyncify-never-waits.txt"
   RUNTIME_OUTPUT_DIRECTORY ${SORIDORA_WEB_DIR}
   # Debian's emscripten runs its JavaScript optimizer on node, which finds
   # acorn only among Debian's node modules.

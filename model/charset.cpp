@@ -9,13 +9,10 @@ namespace soridora {
 namespace {
 
 struct Tables {
-    std::unordered_map<std::uint16_t, std::uint32_t> scalar;
     std::array<std::uint16_t, 256> full_width{};  // one byte -> two-byte twin, 0 when none
     std::unordered_map<std::uint16_t, std::uint8_t> one_byte;
 
     Tables() {
-        for (std::size_t i = 0; i < font_data::kCharCount; ++i)
-            scalar.emplace(font_data::kChars[i].code, font_data::kChars[i].scalar);
         for (std::size_t i = 0; i < font_data::kWidthPairCount; ++i) {
             const auto& pair = font_data::kWidthPairs[i];
             full_width[pair.one_byte] = pair.two_byte;
@@ -75,9 +72,13 @@ SjisChar next_char(std::string_view text, std::size_t& pos) {
 }
 
 std::uint32_t unicode_of(std::uint16_t code) {
-    const auto& scalar = tables().scalar;
-    const auto found = scalar.find(code);
-    return found == scalar.end() ? 0 : found->second;
+    if (code <= 0xFF) return font_data::kOneByteScalars[code];
+    const int lead = code >> 8, trail = code & 0xFF;
+    if (!is_lead_byte(static_cast<std::uint8_t>(lead)) || trail < 0x40 || trail == 0x7F || trail > 0xFC) return 0;
+    // The table's rows skip the bytes 0xA0-0xDF between the two lead ranges, its columns the byte 0x7F.
+    const int row = lead <= 0x9F ? lead - 0x81 : lead - 0xE0 + (0xA0 - 0x81);
+    const int column = trail < 0x7F ? trail - 0x40 : trail - 0x41;
+    return font_data::kTwoByteScalars[row][column];
 }
 
 std::string trace_text(std::string_view sjis) {

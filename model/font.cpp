@@ -1,25 +1,11 @@
 #include "font.h"
 
-#include <cstring>
+#include <algorithm>
 
 #include "font_data.h"
 
 namespace soridora {
 namespace {
-
-int hex_digit(char c) { return c <= '9' ? c - '0' : c - 'a' + 10; }
-
-Glyph parse_glyph(const char* hex) {
-    Glyph glyph;
-    const int digits_per_row = std::strlen(hex) / 16;
-    glyph.width = digits_per_row * 4;
-    for (int y = 0; y < 16; ++y) {
-        unsigned bits = 0;
-        for (int d = 0; d < digits_per_row; ++d) bits = bits << 4 | hex_digit(hex[y * digits_per_row + d]);
-        glyph.rows[y] = static_cast<std::uint16_t>(bits << (16 - glyph.width));
-    }
-    return glyph;
-}
 
 // An outlined box one pixel inside the cell, from row 2 to row 13.
 Glyph box(int width) {
@@ -31,6 +17,14 @@ Glyph box(int width) {
     return glyph;
 }
 
+// The font's own glyph of a character, or none.
+const Glyph* find_glyph(std::uint16_t code) {
+    const auto* const end = font_data::kGlyphs + font_data::kGlyphCount;
+    const auto* const found = std::lower_bound(font_data::kGlyphs, end, code,
+                                               [](const font_data::GlyphRecord& record, std::uint16_t c) { return record.code < c; });
+    return found != end && found->code == code ? &found->glyph : nullptr;
+}
+
 }  // namespace
 
 const Font& Font::shinonome() {
@@ -38,19 +32,13 @@ const Font& Font::shinonome() {
     return font;
 }
 
-Font::Font() : narrow_box_(box(8)), wide_box_(box(16)) {
-    for (std::size_t i = 0; i < font_data::kCharCount; ++i) {
-        const auto& record = font_data::kChars[i];
-        if (*record.glyph) glyphs_.emplace(record.code, parse_glyph(record.glyph));
-    }
-}
+Font::Font() : narrow_box_(box(8)), wide_box_(box(16)) {}
 
 const Glyph& Font::glyph(std::uint16_t code) const {
-    const auto found = glyphs_.find(code);
-    if (found != glyphs_.end()) return found->second;
+    if (const Glyph* found = find_glyph(code)) return *found;
     return code > 0xFF ? wide_box_ : narrow_box_;
 }
 
-bool Font::has_glyph(std::uint16_t code) const { return glyphs_.count(code) != 0; }
+bool Font::has_glyph(std::uint16_t code) const { return find_glyph(code) != nullptr; }
 
 }  // namespace soridora

@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdint>
-#include <unordered_map>
 
 namespace soridora {
 
@@ -26,7 +25,6 @@ public:
 
 private:
     Font();
-    std::unordered_map<std::uint16_t, Glyph> glyphs_;
     Glyph narrow_box_;
     Glyph wide_box_;
 };

@@ -43,6 +43,23 @@ TEST(ProgramTexts, EveryCharacterHasItsGlyph) {
     }
 }
 
+// The font keeps only the kanji of the texts, but every character a key,
+// a number or a width conversion can put on the screen must still be drawn.
+TEST(Font, EveryOneByteCharacterAndItsTwoByteTwinHasItsGlyph) {
+    const Font& font = Font::shinonome();
+    for (int code = 0x20; code <= 0xDF; ++code) {
+        if (code >= 0x7F && code <= 0xA0) continue;
+        const std::string one_byte(1, static_cast<char>(code));
+        EXPECT_TRUE(font.has_glyph(static_cast<std::uint16_t>(code))) << code;
+        const std::string twin = to_full_width(one_byte);
+        if (twin == one_byte) continue;
+        ASSERT_EQ(twin.size(), 2u) << code;
+        const auto twin_code = static_cast<std::uint16_t>(static_cast<std::uint8_t>(twin[0]) << 8 | static_cast<std::uint8_t>(twin[1]));
+        EXPECT_TRUE(font.has_glyph(twin_code)) << code;
+        EXPECT_EQ(font.glyph(twin_code).width, 16) << code;
+    }
+}
+
 TEST(Font, CharacterWithoutGlyphShowsABoxOfItsWidth) {
     const Font& font = Font::shinonome();
     for (const std::uint16_t code : {std::uint16_t{0x80}, std::uint16_t{0x8740}, std::uint16_t{0xFC4B}}) {

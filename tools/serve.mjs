@@ -1,35 +1,120 @@
 #!/usr/bin/env node
 // Serves a folder of static files on 127.0.0.1 only and prints the address.
 //   node tools/serve.mjs FOLDER [PORT]     (PORT 0: any free port)
-// Also imported by the web test, which takes the server it starts.
+// Also imported by the web tests, which take the server it starts.
+//
+// It answers as a school's web server would: gzip for a browser that asks
+// for it, and every file revalidated by its ETag (the page's files keep
+// their names from build to build, so none may be cached unasked).
+import { createHash } from 'node:crypto';
 import { createServer } from 'node:http';
-import { readFile } from 'node:fs/promises';
+import { readFile, realpath, stat } from 'node:fs/promises';
 import { extname, join, resolve, sep } from 'node:path';
 import { pathToFileURL } from 'node:url';
+import { gzipSync } from 'node:zlib';
 
 const types = {
   '.html': 'text/html; charset=utf-8',
   '.js': 'text/javascript; charset=utf-8',
+  '.mjs': 'text/javascript; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
+  '.json': 'application/json',
+  '.txt': 'text/plain; charset=utf-8',
+  '.svg': 'image/svg+xml',
   '.wasm': 'application/wasm',
   '.png': 'image/png',
 };
+const compressible = new Set(['.html', '.js', '.mjs', '.css', '.json', '.txt', '.svg', '.wasm']);
 
-export function serve(folder, port = 8000) {
-  const root = resolve(folder);
-  const server = createServer(async (request, response) => {
-    const path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
-    const file = resolve(join(root, path.endsWith('/') ? path + 'index.html' : path));
-    if (file !== root && !file.startsWith(root + sep)) {  // nothing outside the folder
-      response.writeHead(403).end();
-      return;
-    }
+// Whether the request's Accept-Encoding takes gzip (q=0 refuses it).
+function acceptsGzip(header = '') {
+  return header.split(',').some(part => {
+    const [coding, ...parameters] = part.trim().toLowerCase().split(';');
+    if (coding !== 'gzip' && coding !== '*') return false;
+    const q = parameters.map(p => p.trim()).find(p => p.startsWith('q='));
+    return q === undefined || Number(q.slice(2)) > 0;
+  });
+}
+
+// The file's path under the root, or null for one outside it (by '..' or by a link).
+async function fileUnder(root, urlPath) {
+  const file = resolve(join(root, urlPath.endsWith('/') ? urlPath + 'index.html' : urlPath));
+  if (!file.startsWith(root + sep)) return null;
+  let real;
+  try {
+    real = await realpath(file);
+  } catch {
+    return file;  // missing: the read says so
+  }
+  return real.startsWith(root + sep) ? real : null;
+}
+
+export async function serve(folder, port = 8000) {
+  const root = await realpath(folder);
+  // Files as last read, with their ETag and gzip form, while size and time stay.
+  const cache = new Map();
+
+  async function load(file) {
+    const { size, mtimeMs } = await stat(file);
+    const kept = cache.get(file);
+    if (kept && kept.size === size && kept.mtimeMs === mtimeMs) return kept;
+    const body = await readFile(file);
+    const entry = {
+      size, mtimeMs, body,
+      etag: `W/"${createHash('sha1').update(body).digest('base64url')}"`,
+      gzip: compressible.has(extname(file)) ? gzipSync(body, { level: 9 }) : null,
+    };
+    cache.set(file, entry);
+    return entry;
+  }
+
+  // The status, headers and body for a request.
+  async function answer(request) {
+    if (request.method !== 'GET' && request.method !== 'HEAD') return { status: 405, headers: { Allow: 'GET, HEAD' } };
+    let path;
     try {
-      const body = await readFile(file);
-      response.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream' });
-      response.end(body);
+      path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
     } catch {
-      response.writeHead(404).end();
+      return { status: 400 };
     }
+    if (path.includes('\0')) return { status: 400 };
+    const file = await fileUnder(root, path);
+    if (!file) return { status: 403 };
+    let entry;
+    try {
+      entry = await load(file);
+    } catch {
+      return { status: 404 };
+    }
+    const headers = {
+      'Content-Type': types[extname(file)] ?? 'application/octet-stream',
+      'Cache-Control': 'no-cache',
+      'ETag': entry.etag,
+      'X-Content-Type-Options': 'nosniff',
+    };
+    if (entry.gzip) headers.Vary = 'Accept-Encoding';
+    const weak = tag => tag.trim().replace(/^W\//, '');
+    const asked = (request.headers['if-none-match'] ?? '').split(',').map(weak);
+    if (asked.includes(weak(entry.etag)) || asked.includes('*')) return { status: 304, headers };
+    if (entry.gzip && acceptsGzip(request.headers['accept-encoding'])) {
+      headers['Content-Encoding'] = 'gzip';
+      return { status: 200, headers, body: entry.gzip };
+    }
+    return { status: 200, headers, body: entry.body };
+  }
+
+  const server = createServer(async (request, response) => {
+    let reply;
+    try {
+      reply = await answer(request);
+    } catch (error) {
+      console.error(`serve: ${request.url}: ${error.message}`);
+      reply = { status: 500 };
+    }
+    const { status, headers = {}, body } = reply;
+    if (body) headers['Content-Length'] = body.length;
+    response.writeHead(status, headers);
+    response.end(request.method === 'HEAD' ? undefined : body);
   });
   return new Promise((done, failed) => {
     server.once('error', failed);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "backend.h"
@@ -13,22 +14,30 @@
 namespace soridora {
 namespace {
 
-// The page's side of each call lives on window.soridoraPage (index.html).
+// The page's side of each call lives on self.soridoraProgram (program.js).
 // A key travels as one number: a printable character its code, Enter 256,
-// Up 257, Down 258, Left 259, Right 260, Esc 261, Space 262, F1-F12 301-312;
-// a tap at picture pixel (x, y) as kTap + y * 640 + x.
+// Up 257, Down 258, Left 259, Right 260, Esc 261, Space 262, Pause 263, any
+// other key 264, F1-F12 301-312; a tap at picture pixel (x, y) as kTap + y * 640 + x.
+constexpr int kPause = 263;
 constexpr int kTap = 0x100000;
-EM_JS(int, page_take_key, (), { return soridoraPage.takeKey(); });
-EM_ASYNC_JS(void, page_wait, (double milliseconds), { await soridoraPage.wait(milliseconds); });
+EM_JS(int, page_take_key, (), { return soridoraProgram.takeKey(); });
+EM_ASYNC_JS(void, page_wait, (double milliseconds), { await soridoraProgram.wait(milliseconds); });
 EM_JS(void, page_present, (const std::uint32_t* pixels, int left, int top, int width, int height), {
-    soridoraPage.present(HEAPU8.subarray(pixels, pixels + width * height * 4), left, top, width, height);
+    soridoraProgram.present(HEAPU8.subarray(pixels, pixels + width * height * 4), left, top, width, height);
 });
 EM_JS(void, page_beep, (double frequency, double seconds, double fade, double loudness),
-      { soridoraPage.beep(frequency, seconds, fade, loudness); });
+      { soridoraProgram.beep(frequency, seconds, fade, loudness); });
 EM_JS(void, page_set_icon, (const std::uint32_t* pixels, int width, int height),
-      { soridoraPage.setIcon(HEAPU8.subarray(pixels, pixels + width * height * 4), width, height); });
-EM_JS(double, page_pass_us, (), { return soridoraPage.passUs(); });
-EM_JS(void, page_tell_ended, (int status), { soridoraPage.ended(status); });
+      { soridoraProgram.setIcon(HEAPU8.subarray(pixels, pixels + width * height * 4), width, height); });
+EM_JS(void, page_show_paused, (int paused), { soridoraProgram.showPaused(paused); });
+EM_JS(double, page_pass_us, (), { return soridoraProgram.passUs(); });
+EM_JS(void, page_tell_ended, (int status), { soridoraProgram.ended(status); });
+EM_JS(int, page_address_text, (const char* name, char* out, int size), {
+    const value = soridoraProgram.addressValue(UTF8ToString(name));
+    stringToUTF8(value, out, size);
+    return lengthBytesUTF8(value);
+});
+EM_JS(void, page_tell_notice, (const char* text), { soridoraProgram.notice(UTF8ToString(text)); });
 
 std::optional<HostKey> host_key(int code) {
     using Kind = HostKey::Kind;
@@ -41,6 +50,7 @@ std::optional<HostKey> host_key(int code) {
         case 260: return HostKey{Kind::Right};
         case 261: return HostKey{Kind::Escape};
         case 262: return HostKey{Kind::Space};
+        case 264: return HostKey{Kind::Other};
         default: break;
     }
     if (code >= 301 && code <= 312) return HostKey{Kind::Function, 0, code - 300};
@@ -49,10 +59,17 @@ std::optional<HostKey> host_key(int code) {
 
 class PageBackend final : public Backend {
 public:
+    // Pause, and Space while the program draws, pause its clock; the pace
+    // chosen on the page takes effect at once.
     void gather_events(EventSink& sink) override {
         while (const int code = page_take_key()) {
             if (code >= kTap) sink.pointer_pressed((code - kTap) % kScreenWidth, (code - kTap) / kScreenWidth);
+            else if (code == kPause || (code == 262 && !sink.waiting_for_key())) sink.pause_pressed();
             else if (const auto key = host_key(code)) sink.key_pressed(*key);
+        }
+        if (const double pass_us = page_pass_us(); pass_us != pass_us_) {
+            pass_us_ = pass_us;
+            sink.pass_time_chosen(to_pass_time(pass_us));
         }
     }
 
@@ -69,8 +86,14 @@ public:
     }
 
     void beep() override { page_beep(beep::kFrequency, beep::kSeconds, beep::kFadeSeconds, beep::kLoudness); }
+    void show_paused(bool paused) override { page_show_paused(paused); }
+
+    static std::chrono::nanoseconds to_pass_time(double pass_us) {
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double, std::micro>(pass_us));
+    }
 
 private:
+    double pass_us_ = page_pass_us();
     inline static const PixelColours kColours = rgba_colours();
     std::vector<std::uint32_t> rgba_;  // the changed box in the canvas's byte order
 };
@@ -79,11 +102,17 @@ private:
 
 std::unique_ptr<Backend> open_page() { return std::make_unique<PageBackend>(); }
 
-std::chrono::nanoseconds page_pass_time() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double, std::micro>(page_pass_us()));
-}
+std::chrono::nanoseconds page_pass_time() { return PageBackend::to_pass_time(page_pass_us()); }
 
 void page_ended(int status) { page_tell_ended(status); }
+
+std::string page_address_value(const char* name) {
+    char value[64];
+    const int length = page_address_text(name, value, sizeof value);
+    return length < int(sizeof value) ? std::string(value, length) : std::string();
+}
+
+void page_notice(const std::string& text) { page_tell_notice(text.c_str()); }
 
 void set_page_icon(const IndexedImage& icon) {
     std::vector<std::uint32_t> rgba(icon.pixels.size());

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 
 #include "backend.h"
 
@@ -18,6 +19,12 @@ std::chrono::nanoseconds page_pass_time();
 
 // Tells the page that the program has ended, with its exit status.
 void page_ended(int status);
+
+// A setting of the page's address (?solid=cone: "cone"), or the empty text.
+std::string page_address_value(const char* name);
+
+// One line shown over the picture for a few seconds.
+void page_notice(const std::string& text);
 
 // The icon of the page's tab.
 void set_page_icon(const IndexedImage& icon);

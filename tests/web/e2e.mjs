@@ -2,10 +2,10 @@
 // must show exactly the picture of the headless program given the same keys.
 //   node tests/web/e2e.mjs WEB_DIR SORIDORA PNG_COMPARE OUTPUT_DIR
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdirSync, writeFileSync } from 'node:fs';
-import { delimiter, join } from 'node:path';
-import { chromium } from 'playwright-core';
+import { mkdirSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { serve } from '../../tools/serve.mjs';
+import { keyForPage, launchChromium } from './browser.mjs';
 
 const [webDir, soridora, pngCompare, out] = process.argv.slice(2);
 if (!out) {
@@ -14,23 +14,18 @@ if (!out) {
 }
 mkdirSync(out, { recursive: true });
 
-// The browser on PATH, or the one CHROMIUM names.
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const folder of (process.env.PATH ?? '').split(delimiter))
-    for (const name of ['chromium', 'chromium-browser'])
-      if (existsSync(join(folder, name))) return join(folder, name);
-  throw new Error('no chromium on PATH (set CHROMIUM)');
-}
-
 const cases = [
   { name: 'title', keys: '' },
   { name: 'settings', keys: 'Enter Enter Down' },
   { name: 'back-to-main-menu', keys: 'Enter Enter 1 Enter 4 Enter Down' },
   { name: 'prism', keys: 'Enter Enter 1 Enter 3 Enter 1 Enter a a a a a a a' },
   { name: 'base-cylinder', keys: '2 Enter 2 Enter 1 Enter 2 Enter 3 Enter a a' },
+  // Every other animation, since each waits from code of its own.
+  { name: 'cylinder', keys: 'Enter 2 Enter 1 Enter 2 Enter 2 Enter a a a' },
+  { name: 'pyramid', keys: 'Enter 3 Enter 2 Enter 1 Enter 1 Enter a a a a a a a' },
+  { name: 'cone', keys: 'Enter 4 Enter 3 Enter 3 Enter 3 Enter a a a Down Enter' },
+  { name: 'base-prism', keys: '2 Enter Enter 1 Enter 1 Enter 2 Enter a a Up Enter 2 Enter' },
 ];
-const pageKey = { Up: 'ArrowUp', Down: 'ArrowDown', Left: 'ArrowLeft', Right: 'ArrowRight', Esc: 'Escape', Space: ' ' };
 
 function pictureMatches(expected, actual) {
   try {
@@ -43,39 +38,46 @@ function pictureMatches(expected, actual) {
 
 const server = await serve(webDir, 0);
 const address = `http://127.0.0.1:${server.address().port}/`;
-const browser = await chromium.launch({
-  executablePath: findChromium(),
-  args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-         '--disable-component-update', '--disable-sync'],
-});
+const browser = await launchChromium();
 let failures = 0;
 const fail = message => { console.error(`FAIL ${message}`); failures++; };
 
+// The program runs in a worker where the browser can hand the canvas to
+// one, else beside the page; both must draw the same.
+const ways = [
+  { how: 'in a worker', workers: 1 },
+  { how: 'beside the page', workers: 0, prepare: () => { delete window.OffscreenCanvas; } },
+];
+
 try {
-  const page = await browser.newPage({ viewport: { width: 1400, height: 900 } });
-  page.on('pageerror', error => fail(`page error: ${error.message}`));
+  let page;
   const idle = () => page.waitForFunction(
       () => ['waiting', 'ended'].includes(soridoraPage.state) && !soridoraPage.keysWaiting(), null, { timeout: 10000 });
-
-  for (const { name, keys } of cases) {
-    const expected = join(out, `${name}-headless.png`), actual = join(out, `${name}-page.png`);
-    execFileSync(soridora, ['--headless', '--keys', keys, '--png', expected]);
-    await page.goto(`${address}?pass-us=0`);
-    await idle();
-    for (const key of keys.split(' ').filter(Boolean)) {
-      await page.keyboard.press(pageKey[key] ?? key);
+  for (const { how, workers, prepare } of ways) {
+    page = await browser.newPage({ viewport: { width: 1400, height: 900 } });
+    page.on('pageerror', error => fail(`${how}: page error: ${error.message}`));
+    if (prepare) await page.addInitScript(prepare);
+    for (const { name, keys } of cases) {
+      const expected = join(out, `${name}-headless.png`), actual = join(out, `${name}-page.png`);
+      execFileSync(soridora, ['--headless', '--keys', keys, '--png', expected]);
+      await page.goto(`${address}?pass-us=0`);
       await idle();
+      if (page.workers().length !== workers) fail(`${how}: ${page.workers().length} workers, not ${workers}`);
+      for (const key of keys.split(' ').filter(Boolean)) {
+        await page.keyboard.press(keyForPage(key));
+        await idle();
+      }
+      let same = false;
+      for (let attempt = 0; attempt < 50 && !same; attempt++) {
+        await page.waitForFunction(() => !soridoraPage.framePending());
+        const png = await page.evaluate(() => soridoraPage.picture());
+        writeFileSync(actual, Buffer.from(png.split(',')[1], 'base64'));
+        same = pictureMatches(expected, actual);
+        if (!same) await page.waitForTimeout(100);
+      }
+      if (same) console.log(`ok ${name} ${how}: the page shows the headless picture`);
+      else fail(`${name} ${how}: the page's picture ${actual} differs from ${expected}`);
     }
-    let same = false;
-    for (let attempt = 0; attempt < 50 && !same; attempt++) {
-      await page.waitForFunction(() => !soridoraPage.framePending());
-      const png = await page.evaluate(() => soridoraPage.picture());
-      writeFileSync(actual, Buffer.from(png.split(',')[1], 'base64'));
-      same = pictureMatches(expected, actual);
-      if (!same) await page.waitForTimeout(100);
-    }
-    if (same) console.log(`ok ${name}: the page shows the headless picture`);
-    else fail(`${name}: the page's picture ${actual} differs from ${expected}`);
   }
 
   // The picture fills the page's width here (1400 x 875 of 1400 x 900), centred;

@@ -1,0 +1,194 @@
+// The program's side of the page, at the head of soridora.js (--pre-js):
+// the picture, the queue of keys and the waits that hand control back to the
+// browser.  The program calls these through self.soridoraProgram (page.cpp).
+// soridora.js runs in a worker, drawing on the canvas the page handed over,
+// so that the page's main thread does no more than take keys; where a
+// browser cannot hand over a canvas it runs beside the page.  Either way it
+// talks to the page (index.html) through a message port:
+//   from the page  { key }                       a key number typed, or a tap
+//                  { size: [width, height] }     the screen's size in device pixels
+//                  { passUs }                    a pace chosen on the page
+//                  { picture: id }               asks for the picture as a PNG
+//   to the page    { state, framePending }       'running', 'waiting' for a key
+//                  { keysHandled }               keys taken or dropped so far
+//                  { framesDrawn, drawnAt }      a picture drawn (drawnAt: ms since the epoch)
+//                  { beep: [frequency, seconds, fade, loudness] }
+//                  { icon: [rgba, width, height] }
+//                  { paused }                    the program's clock held or going
+//                  { picture: id, blob }         the picture asked for
+//                  { ended: status }
+// The program's main() waits until startProgram has been called.
+let programStarted = false, programAwaited = false;
+Module.preRun = [() => {
+  if (programStarted) return;
+  programAwaited = true;
+  addRunDependency('page');
+}];
+
+// The page fetches and compiles soridora.wasm while this script loads.
+let resolveWasm;
+const compiledWasm = new Promise(resolve => { resolveWasm = resolve; });
+Module.instantiateWasm = (imports, receiveInstance) => {
+  compiledWasm.then(module => WebAssembly.instantiate(module, imports)).then(instance => receiveInstance(instance));
+  return {};
+};
+
+// A canvas off the screen, in a worker or beside the page.
+function offscreen(width, height) {
+  if (typeof OffscreenCanvas !== 'undefined') return new OffscreenCanvas(width, height);
+  return Object.assign(document.createElement('canvas'), { width, height });
+}
+
+function pngOf(canvas) {
+  if (canvas.convertToBlob) return canvas.convertToBlob({ type: 'image/png' });
+  return new Promise(resolve => canvas.toBlob(resolve, 'image/png'));
+}
+
+// canvas: where to draw; port: to the page; search: the page's query;
+// wasm: soridora.wasm, compiled.
+function startProgram(canvas, port, search, wasm) {
+  resolveWasm(wasm);
+  const context = canvas.getContext('2d');
+  const keys = [];            // key numbers typed, not yet taken by the program
+  const kMaxKeys = 64;        // the program keeps its own, smaller type-ahead bound
+  let keysHandled = 0;
+  let wake = null;            // ends the wait in progress
+  const kFrameMs = 1000 / 60;
+  let state = 'starting';
+  let framesDrawn = 0;
+
+  // The program's 640 x 400 picture; the screen shows it filling the space
+  // it has, sharp: scaled by the largest whole factor with nearest
+  // neighbour, then smoothly to the final size.
+  const picture = new ImageData(640, 400);
+  const pictureCanvas = offscreen(640, 400);
+  const pictureContext = pictureCanvas.getContext('2d');
+  let wholeCanvas = offscreen(640, 400), wholeContext = wholeCanvas.getContext('2d');
+  let whole = 1;              // the factor of wholeCanvas
+  let changed = null;         // the box of the picture not yet drawn on the screen
+
+  const tell = message => port.postMessage(message);
+  function setState(value) {
+    if (value === state) return;
+    state = value;
+    tell({ state, framePending: changed !== null });
+  }
+
+  function resize(width, height) {
+    canvas.width = width;
+    canvas.height = height;
+    whole = Math.max(1, Math.floor(width / 640));
+    wholeCanvas = offscreen(640 * whole, 400 * whole);
+    wholeContext = wholeCanvas.getContext('2d');
+    wholeContext.imageSmoothingEnabled = false;
+    wholeContext.drawImage(pictureCanvas, 0, 0, wholeCanvas.width, wholeCanvas.height);
+    show({ left: 0, top: 0, right: 640, bottom: 400 });
+  }
+
+  // Draws the screen's pixels that depend on a box of the picture.  The
+  // whole image is drawn through a clip, so that every pixel is sampled as
+  // in a drawing of all of it.
+  function show(box) {
+    const sx = canvas.width / 640, sy = canvas.height / 400, margin = 2;
+    context.save();
+    context.beginPath();
+    context.rect(Math.floor(box.left * sx) - margin, Math.floor(box.top * sy) - margin,
+                 Math.ceil((box.right - box.left) * sx) + 2 * margin, Math.ceil((box.bottom - box.top) * sy) + 2 * margin);
+    context.clip();
+    context.imageSmoothingEnabled = canvas.width !== wholeCanvas.width;
+    context.imageSmoothingQuality = 'low';
+    context.drawImage(wholeCanvas, 0, 0, canvas.width, canvas.height);
+    context.restore();
+  }
+
+  let searchPassUs = new URLSearchParams(search).get('pass-us');
+  let chosenPassUs = null;
+  port.onmessage = ({ data }) => {
+    if ('size' in data) return resize(data.size[0], data.size[1]);
+    if ('passUs' in data) return void (chosenPassUs = data.passUs);
+    if ('picture' in data) return void pngOf(pictureCanvas).then(blob => tell({ picture: data.picture, blob }));
+    if (keys.length < kMaxKeys) keys.push(data.key);
+    else tell({ keysHandled: ++keysHandled });
+    if (wake) wake();
+  };
+
+  let lastDrawnAt = -Infinity;
+  // (No destructuring here: the web build's minifier of this script does not know it.)
+  function draw() {
+    const box = changed, width = box.right - box.left, height = box.bottom - box.top;
+    pictureContext.putImageData(picture, 0, 0, box.left, box.top, width, height);
+    wholeContext.drawImage(pictureCanvas, box.left, box.top, width, height,
+                           box.left * whole, box.top * whole, width * whole, height * whole);
+    show(changed);
+    changed = null;
+    lastDrawnAt = performance.now();
+    tell({ framesDrawn: ++framesDrawn, drawnAt: performance.timeOrigin + lastDrawnAt });
+  }
+
+  // A wait of no time is a bare turn of the event loop: the runtime asks for
+  // one at most once a frame, so that the browser draws and takes keys.
+  const turn = new MessageChannel();
+
+  self.soridoraProgram = {
+    takeKey() {
+      if (!keys.length) return 0;
+      tell({ keysHandled: ++keysHandled });
+      return keys.shift();
+    },
+    wait(milliseconds) {
+      return new Promise(resolve => {
+        let timer = null;
+        const done = () => {
+          wake = null;
+          if (timer !== null) clearTimeout(timer);
+          turn.port1.onmessage = null;
+          setState('running');
+          resolve();
+        };
+        wake = done;
+        if (keys.length) return done();
+        if (milliseconds < 0) setState('waiting');
+        else if (milliseconds === 0) { turn.port1.onmessage = done; turn.port2.postMessage(0); }
+        else timer = setTimeout(done, milliseconds);
+      });
+    },
+    present(rgba, left, top, width, height) {
+      for (let y = 0; y < height; ++y)
+        picture.data.set(rgba.subarray(y * width * 4, (y + 1) * width * 4), ((top + y) * 640 + left) * 4);
+      if (!changed) {
+        changed = { left, top, right: left + width, bottom: top + height };
+        // The first picture after a frame or more without one (a key's answer)
+        // is drawn at once; the rest at most once a frame.
+        if (performance.now() - lastDrawnAt >= kFrameMs) draw();
+        else requestAnimationFrame(draw);
+      } else {
+        changed.left = Math.min(changed.left, left);
+        changed.top = Math.min(changed.top, top);
+        changed.right = Math.max(changed.right, left + width);
+        changed.bottom = Math.max(changed.bottom, top + height);
+      }
+    },
+    beep(frequency, seconds, fade, loudness) { tell({ beep: [frequency, seconds, fade, loudness] }); },
+    setIcon(rgba, width, height) { tell({ icon: [rgba.slice(), width, height] }); },
+    showPaused(paused) { tell({ paused: !!paused }); },
+    // The pace chosen on the page, else ?pass-us=N as on the command line,
+    // else ?pace=F on 10 microseconds, else 10.
+    passUs() {
+      if (chosenPassUs !== null) return chosenPassUs;
+      const value = searchPassUs === null ? NaN : Number(searchPassUs);
+      if (Number.isInteger(value) && value >= 0 && value <= 1e6) return value;
+      const pace = Number(new URLSearchParams(search).get('pace'));
+      return pace >= 0.25 && pace <= 4 ? 10 / pace : 10;
+    },
+    // A setting of the page's address, or the empty text.
+    addressValue: name => new URLSearchParams(search).get(name) ?? '',
+    notice(text) { tell({ notice: text }); },
+    ended(status) { tell({ ended: status }); },
+  };
+  programStarted = true;
+  if (programAwaited) removeRunDependency('page');
+}
+
+// In a worker the page's first message hands over the canvas.
+if (typeof WorkerGlobalScope !== 'undefined' && self instanceof WorkerGlobalScope)
+  self.onmessage = ({ data }) => startProgram(data.canvas, self, data.search, data.wasm);
