@@ -50,6 +50,18 @@ TEST(Host, ExitStatusesAndMessages) {
         {{"--headless", "--png", "/"}, kExitFailure, "cannot write the picture /: it is a folder"},
         {{"--trace", "/nonexistent/t"}, kExitFailure, "cannot write the trace"},  // before looking for a display
         {{"--headless", "--keys", "3 Enter"}, kExitOk, ""},
+        {{"--headless", "--solid", "sphere"}, kExitUsage,
+         "unknown solid 'sphere' (the solids are prism, cylinder, pyramid, cone, lifted-prism, lifted-cylinder)"},
+        {{"--headless", "--solid", "cone", "--speed", "4"}, kExitUsage, "--speed takes 1, 2 or 3, not '4'"},
+        {{"--headless", "--solid", "cone", "--height", ""}, kExitUsage, "--height takes 1, 2 or 3"},
+        {{"--headless", "--spacing", "1"}, kExitUsage, "go with --solid"},
+        {{"--headless", "--solid", "cone", "--solid", "prism"}, kExitUsage, "--solid is given twice"},
+        {{"--headless", "--pace", "0.1"}, kExitUsage, "--pace takes a factor from 0.25 (slower) to 4 (faster), not '0.1'"},
+        {{"--headless", "--pace", "fast"}, kExitUsage, "--pace takes a factor"},
+        {{"--headless", "--pace", "2", "--pass-us", "5"}, kExitUsage, "give one"},
+        {{"--headless", "--fullscreen"}, kExitUsage, "go with the window"},
+        {{"--headless", "--solid", "lifted-cylinder", "--speed", "1", "--spacing", "3", "--height", "1", "--keys", "a"},
+         kExitOk, ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(host(c.arguments), c.status) << c.message;
@@ -57,6 +69,29 @@ TEST(Host, ExitStatusesAndMessages) {
     }
     EXPECT_EQ(host({"--help"}), kExitOk);
     EXPECT_NE(last_output.find("--headless"), std::string::npos);
+}
+
+// A direct start types the keys a pupil would, one at each key wait, and
+// the --keys list goes on from there.
+TEST(Host, DirectStartTypesTheKeysToTheSolid) {
+    const fs::path dir = testing::fresh_folder("direct-start");
+    const struct {
+        std::vector<std::string> options;
+        std::string keys;
+    } cases[] = {
+        {{"--solid", "cone"}, "1 Enter 4 Enter 2 Enter 2 Enter 2 Enter a a"},
+        {{"--solid", "prism", "--speed", "1", "--spacing", "3", "--height", "1"}, "1 Enter 1 Enter 1 Enter 3 Enter 1 Enter a a"},
+        {{"--solid", "lifted-prism", "--height", "3"}, "2 Enter 1 Enter 2 Enter 2 Enter 3 Enter a a"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> started = {"--headless", "--keys", "a a", "--trace", (dir / "started").string()};
+        started.insert(started.end(), c.options.begin(), c.options.end());
+        ASSERT_EQ(host(started), kExitOk) << last_error;
+        ASSERT_EQ(host({"--headless", "--keys", c.keys, "--trace", (dir / "typed").string()}), kExitOk);
+        std::ifstream a(dir / "started"), b(dir / "typed");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(a), {}), std::string(std::istreambuf_iterator<char>(b), {}))
+            << c.keys;
+    }
 }
 
 TEST(Host, HeadlessRunWritesTraceAndPictureWhole) {
