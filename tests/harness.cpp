@@ -97,4 +97,11 @@ std::string output_folder() {
     return folder;
 }
 
+std::filesystem::path fresh_folder(const std::string& name) {
+    const std::filesystem::path folder = std::filesystem::path(output_folder()) / name;
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
 }  // namespace soridora::testing

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -43,5 +44,8 @@ std::string picture_difference(const IndexedImage& expected, const IndexedImage&
 // A folder of this test process's own under the build's test output, so
 // that builds tested side by side do not meet.
 std::string output_folder();
+
+// An empty folder `name` in the output folder, made afresh.
+std::filesystem::path fresh_folder(const std::string& name);
 
 }  // namespace soridora::testing

@@ -6,6 +6,7 @@
 
 #include "routines.h"
 #include "host.h"
+#include "harness.h"
 #include "png_file.h"
 
 namespace soridora {
@@ -59,9 +60,7 @@ TEST(Host, ExitStatusesAndMessages) {
 }
 
 TEST(Host, HeadlessRunWritesTraceAndPictureWhole) {
-    const fs::path dir = fs::temp_directory_path() / "soridora-host-test";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const fs::path dir = testing::fresh_folder("headless-run");
     const std::string png = (dir / "end.png").string(), trace = (dir / "end.trace").string();
     EXPECT_EQ(host({"--headless", "--keys", "Down Down Enter", "--png", png, "--trace", trace}), kExitOk);
 
@@ -110,9 +109,7 @@ TEST(Host, CloseRequestAtEveryKindOfMomentEndsTheRunCleanly) {
          {"POLL 3000", "LINE 171 338.28607 171 238.28607 5", "POLL 456", "CLOSE"}},
         {"lifting a base", "2 Enter Enter 1 Enter 1 Enter 1 Enter a Close@4000", {"LINE 303 363 130 349 9", "POLL 1000", "CLOSE"}},
     };
-    const fs::path dir = fs::temp_directory_path() / "soridora-close-test";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const fs::path dir = testing::fresh_folder("close-requests");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.moment);
         const fs::path trace = dir / "run.trace", png = dir / "run.png";

@@ -19,10 +19,7 @@ namespace fs = std::filesystem;
 class Snapshot : public ::testing::Test {
 protected:
     void SetUp() override {
-        // Each test its own folder: CTest runs them side by side.
-        root_ = fs::temp_directory_path() /
-                ("soridora-snapshot-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(root_);
+        root_ = testing::fresh_folder(::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(root_ / "home" / ".config");
         fs::create_directories(root_ / "home" / "Bilder");
         fs::create_directories(root_ / "elsewhere");
