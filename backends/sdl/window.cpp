@@ -18,6 +18,7 @@
 #include "beep.h"
 #include "pending_file.h"
 #include "sdl_keys.h"
+#include "signal_watch.h"
 #include "snapshot.h"
 
 namespace soridora {
@@ -254,7 +255,15 @@ private:
     // behind a GL renderer, which without a GPU runs on many CPU threads.
     // Set before the video subsystem starts.
     const bool software_framebuffer_ = SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Termination signals close the window as its close button does, all
+    // four of them; SDL's own handling, of two, stays off.
+    const bool own_signals_ = SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     Subsystem video_{SDL_INIT_VIDEO};
+    SignalWatch close_on_signal_{[] {
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    }};
     int fixed_scale_;
     WindowHandle window_;
     SurfaceHandle picture_;
