@@ -1,15 +1,18 @@
 #include "pending_file.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -26,6 +29,46 @@ std::string reason(int error) {
     std::string text = std::strerror(error);
     if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
     return text;
+}
+
+// The signals that remove the temporary files before they end the process.
+constexpr int kTerminationSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM, SIGPIPE,
+                                       SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ};
+
+// Those signals wait, in the thread that writes the file (the one that runs
+// the program), while a temporary file is made, named or removed along
+// with its entry in the list below, so that a handler finds every file of
+// ours and nothing else.
+class SignalsHeld {
+public:
+    SignalsHeld() {
+        sigset_t held;
+        sigemptyset(&held);
+        for (const int signal : kTerminationSignals) sigaddset(&held, signal);
+        pthread_sigmask(SIG_BLOCK, &held, &before_);
+    }
+    ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+private:
+    sigset_t before_;
+};
+
+// The temporary files not yet committed, where a signal handler finds them.
+// The program has a few at a time; one beyond the slots is removed as usual
+// but not on a signal.
+std::array<std::atomic<const char*>, 32> pending_names{};
+static_assert(std::atomic<const char*>::is_always_lock_free, "read in a signal handler");
+
+void enlist(const char* name) {
+    for (auto& slot : pending_names)
+        if (const char* empty = nullptr; slot.compare_exchange_strong(empty, name)) return;
+}
+
+void delist(const char* name) {
+    for (auto& slot : pending_names)
+        if (const char* mine = name; slot.compare_exchange_strong(mine, nullptr)) return;
 }
 
 // The file at the end of a chain of symbolic links, whether it exists or
@@ -125,6 +168,7 @@ PendingFile::PendingFile(const NewFileIn& place, std::string what) : path_(place
 void PendingFile::open_temporary(const fs::path& folder, const std::string& name, int mode) {
     // Hidden, unique, and short enough for the longest name the target may have.
     const std::string stem = "." + name.substr(0, NAME_MAX - 20) + ".";
+    const SignalsHeld held;
     for (int attempt = 0; attempt < 100 && descriptor_ < 0; ++attempt) {
         temporary_ = ((folder.empty() ? fs::path(".") : folder) / (stem + random_letters(8) + ".part")).string();
         descriptor_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
@@ -135,6 +179,7 @@ void PendingFile::open_temporary(const fs::path& folder, const std::string& name
         temporary_.clear();
         fail(reason(error));
     }
+    enlist(temporary_.c_str());
     buffer_.attach(descriptor_);
     if (mode >= 0 && ::fchmod(descriptor_, mode_t(mode)) != 0) {
         const int error = errno;
@@ -150,7 +195,9 @@ PendingFile::~PendingFile() {
 void PendingFile::discard() noexcept {
     if (descriptor_ >= 0) close_descriptor(descriptor_);
     if (temporary_.empty()) return;
+    const SignalsHeld held;
     ::unlink(temporary_.c_str());
+    delist(temporary_.c_str());
     temporary_.clear();
 }
 
@@ -169,7 +216,9 @@ void PendingFile::finish() {
 void PendingFile::commit() {
     finish();
     if (!temporary_.empty()) {
+        const SignalsHeld held;
         if (std::rename(temporary_.c_str(), target_.c_str()) != 0) fail(reason(errno));
+        delist(temporary_.c_str());
     }
     committed_ = true;
 }
@@ -177,6 +226,7 @@ void PendingFile::commit() {
 bool PendingFile::commit_new(const std::string& name) {
     path_ = (fs::path(temporary_).parent_path() / name).string();
     finish();
+    const SignalsHeld held;
     // Where the file system cannot rename without replacing, a hard link is
     // made instead: it too is made only where no file has the name.
     bool moved = ::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, path_.c_str(), RENAME_NOREPLACE) == 0;
@@ -186,6 +236,7 @@ bool PendingFile::commit_new(const std::string& name) {
     }
     if (!moved && errno == EEXIST) return false;
     if (!moved) fail(reason(errno));
+    delist(temporary_.c_str());
     committed_ = true;
     return true;
 }
@@ -212,5 +263,31 @@ Identity identity(const std::string& path) {
 }  // namespace
 
 bool same_file(const std::string& a, const std::string& b) { return identity(a) == identity(b); }
+
+void remove_pending_files() noexcept {
+    for (auto& slot : pending_names)
+        if (const char* name = slot.load()) ::unlink(name);
+}
+
+namespace {
+
+void remove_and_end(int signal) {
+    remove_pending_files();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);  // delivered as the handler returns
+}
+
+}  // namespace
+
+void remove_pending_files_on_termination_signals() {
+    for (const int signal : kTerminationSignals) {
+        struct sigaction action {};
+        if (::sigaction(signal, nullptr, &action) != 0 || action.sa_handler == SIG_IGN) continue;
+        action = {};
+        action.sa_handler = remove_and_end;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(signal, &action, nullptr);
+    }
+}
 
 }  // namespace soridora

@@ -88,4 +88,13 @@ private:
 // links too), else the same name in the same folder.
 bool same_file(const std::string& a, const std::string& b);
 
+// Removes the temporary files of this process that are not yet committed;
+// safe in a signal handler.
+void remove_pending_files() noexcept;
+
+// Hang-up, interrupt, quit and terminate signals remove the temporary files
+// and then end the process as they would have; a signal ignored when the
+// program started (nohup) stays ignored.
+void remove_pending_files_on_termination_signals();
+
 }  // namespace soridora

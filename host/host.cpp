@@ -118,6 +118,7 @@ int run_host(const HostOptions& options, void (*program)(), const WindowFactory&
 }
 
 int host_main(int argc, char** argv, void (*program)(), const WindowFactory& open_window) {
+    remove_pending_files_on_termination_signals();
     try {
         const HostOptions options = parse_options(std::vector<std::string>(argv + 1, argv + argc));
         if (options.help) {

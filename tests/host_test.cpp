@@ -165,6 +165,11 @@ std::vector<std::string> names_in(const fs::path& folder) {
     return names;
 }
 
+bool any_temporary_file_in(const fs::path& folder) {
+    const auto names = names_in(folder);
+    return std::any_of(names.begin(), names.end(), [](const std::string& name) { return name.ends_with(".part"); });
+}
+
 // The row's folder is the working folder, so that paths and messages read as a user types them.
 class WorkingFolder {
 public:
@@ -462,6 +467,29 @@ TEST(Host, WritersOfTheSameFilesAtOnceLeaveOneWholeFile) {
         EXPECT_NE(std::find(pictures.begin(), pictures.end(), contents(png)), pictures.end());
         EXPECT_NE(std::find(traces.begin(), traces.end(), contents(trace)), traces.end());
         EXPECT_EQ(names_in(shared), (std::vector<std::string>{"run.png", "run.trace"}));
+    }
+}
+
+// A signal that ends a headless run takes the temporary files with it and
+// leaves the files from before as they were.
+TEST(Host, SignalsEndingAHeadlessRunLeaveNoTemporaryFile) {
+    const fs::path dir = testing::fresh_folder("headless-signals");
+    write_file(dir / "run.png", "the picture from before");
+    for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE}) {
+        SCOPED_TRACE(strsignal(signal));
+        // A sweep at a second per pass, far from its end.
+        Process run({"--headless", "--pass-us", "1000000", "--keys", "Enter Enter 1 Enter 1 Enter 1 Enter a a", "--png",
+                     (dir / "run.png").string(), "--trace", (dir / "run.trace").string()},
+                    dir / "errors");
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!any_temporary_file_in(dir) && std::chrono::steady_clock::now() < give_up)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_TRUE(any_temporary_file_in(dir));
+        run.signal(signal);
+        const int status = run.wait();
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "status " << status;
+        EXPECT_EQ(names_in(dir), (std::vector<std::string>{"errors", "run.png"}));
+        EXPECT_EQ(contents(dir / "run.png"), "the picture from before");
     }
 }
 
