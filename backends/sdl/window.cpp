@@ -83,6 +83,7 @@ public:
         if (!video_) fail_no_display();
         SDL_StopTextInput();  // keys come from key-down events; no input method between
         if (!shows_anything()) throw NoDisplay{"cannot open a window: no display was found"};
+        if (fixed_scale_) fixed_scale_ = scale_that_fits(fixed_scale_);
         const int scale = fixed_scale_ ? fixed_scale_ : initial_scale();
         window_.reset(SDL_CreateWindow("soridora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale,
                                        kScreenHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
@@ -155,8 +156,22 @@ private:
         if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
         float dpi = 0;
         const int density = SDL_GetDisplayDPI(0, nullptr, &dpi, nullptr) == 0 ? std::max(1, int(std::lround(dpi / 96))) : 1;
-        int scale = 2 * density;
+        return largest_fitting(2 * density, usable);
+    }
+
+    static int largest_fitting(int scale, const SDL_Rect& usable) {
         while (scale > 1 && (usable.w < scale * kScreenWidth || usable.h < scale * kScreenHeight)) --scale;
+        return scale;
+    }
+
+    // A scale asked for that the display cannot hold comes down to one it can.
+    static int scale_that_fits(int wanted) {
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return wanted;
+        const int scale = largest_fitting(wanted, usable);
+        if (scale < wanted)
+            std::fprintf(stderr, "soridora: --scale %d does not fit the display's %d x %d; using --scale %d\n", wanted,
+                         usable.w, usable.h, scale);
         return scale;
     }
 
