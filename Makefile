@@ -88,13 +88,14 @@ test-sanitize: setup-checked $(NODE_MODULES)
 storm: build
 	SORIDORA_STORM_KEYS=$(STORM_KEYS) ./$(BUILD_DIR)/tests/soridora_tests --gtest_filter='KeyStorm.*'
 
-# Coverage-guided key storms with libFuzzer, for FUZZ_SECONDS; new inputs
-# go to $(FUZZ_DIR)/corpus, the seeds in the repository stay as they are.
+# Coverage-guided key storms with libFuzzer, for FUZZ_SECONDS in JOBS
+# processes sharing one corpus ($(FUZZ_DIR)/corpus; the seeds in the
+# repository stay as they are); it ends by naming its speed, the longest input
+# it kept and the coverage reached.
 fuzz: setup-checked
 	CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DSORIDORA_SANITIZE=ON -DSORIDORA_FUZZ=ON
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target soridora_fuzz
-	mkdir -p $(FUZZ_DIR)/corpus
-	./$(FUZZ_DIR)/tests/soridora_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=2048 $(FUZZ_DIR)/corpus tests/fuzz/corpus
+	tests/fuzz/run.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(JOBS)
 
 # Figures against their targets: the window's in a virtual display of a
 # projector's size with a window manager (for fullscreen), then the web

@@ -11,13 +11,20 @@
 namespace soridora {
 namespace {
 
+// A write that fails ends the encoding at once; the file names the reason.
 void write_to_stream(png_structp png, png_bytep data, png_size_t length) {
-    static_cast<std::ostream*>(png_get_io_ptr(png))->write(reinterpret_cast<const char*>(data), std::streamsize(length));
+    auto& out = *static_cast<std::ostream*>(png_get_io_ptr(png));
+    if (!out.write(reinterpret_cast<const char*>(data), std::streamsize(length))) png_error(png, "writing failed");
 }
+
+// libpng's own messages stay quiet: the failure is reported once, by the caller.
+void quiet_error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void quiet_warning(png_structp, png_const_charp) {}
+
 void flush_stream(png_structp png) { static_cast<std::ostream*>(png_get_io_ptr(png))->flush(); }
 
 bool encode(std::ostream& out, const IndexedImage& image) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quiet_error, quiet_warning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_write_struct(&png, nullptr);
@@ -55,14 +62,14 @@ std::optional<std::uint8_t> palette_index(const png_byte* rgb) {
 
 }  // namespace
 
-void write_png(PendingFile& file, const IndexedImage& image, bool replace) {
-    if (!encode(file.stream(), image)) throw FileError{"cannot write the picture " + file.path() + ": encoding failed"};
-    file.commit(replace);
+void encode_png(PendingFile& file, const IndexedImage& image) {
+    if (!encode(file.stream(), image) && file.stream()) file.fail("libpng could not encode it");
 }
 
 void write_png(const std::string& path, const IndexedImage& image) {
     PendingFile file(path, "the picture");
-    write_png(file, image);
+    encode_png(file, image);
+    file.commit();
 }
 
 IndexedImage read_png(const std::string& path) {

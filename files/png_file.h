@@ -10,12 +10,11 @@ namespace soridora {
 
 class PendingFile;
 
-// Encodes the image into a file opened beforehand and moves it into place
-// (replacing an older file or not, as PendingFile::commit).  Throws FileError.
-void write_png(PendingFile& file, const IndexedImage& image, bool replace = true);
+// Encodes the image into a file opened beforehand, to be committed by the
+// caller.  Throws FileError; a failure to write is named by the commit.
+void encode_png(PendingFile& file, const IndexedImage& image);
 
-// Writes to a temporary file beside the target and renames it into place, so
-// a failed write leaves nothing half-written.  Throws FileError.
+// Writes the file whole, as PendingFile does.  Throws FileError.
 void write_png(const std::string& path, const IndexedImage& image);
 
 // Reads a PNG whose colours all belong to the palette.  Throws FileError

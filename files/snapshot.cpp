@@ -40,23 +40,19 @@ fs::path pictures_folder(const Environment& environment) {
     return fs::current_path(error);
 }
 
+// The picture is written once, under a temporary name, and then given the
+// first free name: two windows saving in the same second get one each.
 fs::path save_snapshot(const IndexedImage& frame, const fs::path& folder, std::time_t when) {
     char stamp[32];
     std::tm local{};
     localtime_r(&when, &local);
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    PendingFile file(NewFileIn{folder}, "the picture");
+    encode_png(file, frame);
     for (int attempt = 1;; ++attempt) {
         const std::string suffix = attempt == 1 ? "" : "-" + std::to_string(attempt);
-        const fs::path path = folder / ("soridora-" + std::string(stamp) + suffix + ".png");
-        std::error_code error;
-        if (fs::exists(path, error)) continue;
-        PendingFile file(path.string(), "the picture");
-        try {
-            write_png(file, frame, false);
-            return path;
-        } catch (const FileError&) {
-            if (!fs::exists(path, error)) throw;  // else taken meanwhile: the next name
-        }
+        const std::string name = "soridora-" + std::string(stamp) + suffix + ".png";
+        if (file.commit_new(name)) return folder / name;
     }
 }
 

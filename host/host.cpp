@@ -73,6 +73,11 @@ HostOptions parse_options(const std::vector<std::string>& arguments) {
             if (i + 1 >= arguments.size()) throw UsageError{option + " needs a value"};
             return arguments[++i];
         };
+        auto file_name = [&]() -> const std::string& {
+            const std::string& name = value();
+            if (name.empty()) throw UsageError{option + " needs a file name, not an empty one"};
+            return name;
+        };
         auto lesson = [&](auto read) {
             try {
                 read();
@@ -91,9 +96,9 @@ HostOptions parse_options(const std::vector<std::string>& arguments) {
                 throw UsageError{std::string(error.what()) + " in --keys"};
             }
         } else if (option == "--png") {
-            options.png_path = value();
+            options.png_path = file_name();
         } else if (option == "--trace") {
-            options.trace_path = value();
+            options.trace_path = file_name();
         } else if (option == "--pass-us") {
             options.pass_us = parse_number(option, value(), 0, 1'000'000);
         } else if (option == "--fullscreen") {
@@ -125,6 +130,8 @@ HostOptions parse_options(const std::vector<std::string>& arguments) {
 // Both files are opened before the run, so that a path that cannot be
 // written is named at once, and appear only once the run is over.
 int run_host(const HostOptions& options, void (*program)(), const WindowFactory& open_window, const TapMap* taps) {
+    if (!options.trace_path.empty() && !options.png_path.empty() && same_file(options.trace_path, options.png_path))
+        throw UsageError{"--png " + options.png_path + " and --trace " + options.trace_path + " are the same file"};
     std::optional<PendingFile> trace_file, png_file;
     if (!options.trace_path.empty()) trace_file.emplace(options.trace_path, "the trace");
     if (!options.png_path.empty()) png_file.emplace(options.png_path, "the picture");
@@ -154,11 +161,15 @@ int run_host(const HostOptions& options, void (*program)(), const WindowFactory&
         }
     };
     if (trace_file) keep([&] { trace_file->commit(); });
-    if (png_file) keep([&] { write_png(*png_file, run.frame); });
+    if (png_file) keep([&] {
+        encode_png(*png_file, run.frame);
+        png_file->commit();
+    });
     return status;
 }
 
 int host_main(int argc, char** argv, void (*program)(), const WindowFactory& open_window, const TapMap* taps) {
+    remove_pending_files_on_termination_signals();
     try {
         const HostOptions options = parse_options(std::vector<std::string>(argv + 1, argv + argc));
         if (options.help) {

@@ -1,8 +1,25 @@
 // The command line, the exit statuses and the files a headless run writes.
 #include <gtest/gtest.h>
 
+#include <spawn.h>
+#include <sys/mount.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
+#include <optional>
+#include <sstream>
+#include <thread>
 
 #include "routines.h"
 #include "host.h"
@@ -44,9 +61,11 @@ TEST(Host, ExitStatusesAndMessages) {
         {{"--keys", "1"}, kExitUsage, "go with --headless"},
         {{}, kExitNoDisplay, "try --headless"},
         {{"--headless", "--trace", "/nonexistent/dir/t.trace"}, kExitFailure,
-         "cannot write the trace /nonexistent/dir/t.trace: No such file or directory"},
+         "cannot write the trace /nonexistent/dir/t.trace: no such file or directory"},
         {{"--headless", "--png", "/nonexistent/x.png"}, kExitFailure,
-         "cannot write the picture /nonexistent/x.png: No such file or directory"},
+         "cannot write the picture /nonexistent/x.png: no such file or directory"},
+        {{"--headless", "--png", ""}, kExitUsage, "--png needs a file name"},
+        {{"--trace", ""}, kExitUsage, "--trace needs a file name"},
         {{"--headless", "--png", "/"}, kExitFailure, "cannot write the picture /: it is a folder"},
         {{"--trace", "/nonexistent/t"}, kExitFailure, "cannot write the trace"},  // before looking for a display
         {{"--headless", "--keys", "3 Enter"}, kExitOk, ""},
@@ -95,7 +114,7 @@ TEST(Host, DirectStartTypesTheKeysToTheSolid) {
 }
 
 TEST(Host, HeadlessRunWritesTraceAndPictureWhole) {
-    const fs::path dir = testing::fresh_folder("host-test");
+    const fs::path dir = testing::fresh_folder("headless-run");
     const std::string png = (dir / "end.png").string(), trace = (dir / "end.trace").string();
     EXPECT_EQ(host({"--headless", "--keys", "Down Down Enter", "--png", png, "--trace", trace}), kExitOk);
 
@@ -144,7 +163,7 @@ TEST(Host, CloseRequestAtEveryKindOfMomentEndsTheRunCleanly) {
          {"POLL 3000", "LINE 171 338.28607 171 238.28607 5", "POLL 456", "CLOSE"}},
         {"lifting a base", "2 Enter Enter 1 Enter 1 Enter 1 Enter a Close@4000", {"LINE 303 363 130 349 9", "POLL 1000", "CLOSE"}},
     };
-    const fs::path dir = testing::fresh_folder("close-test");
+    const fs::path dir = testing::fresh_folder("close-requests");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.moment);
         const fs::path trace = dir / "run.trace", png = dir / "run.png";
@@ -156,6 +175,357 @@ TEST(Host, CloseRequestAtEveryKindOfMomentEndsTheRunCleanly) {
         EXPECT_NO_THROW(read_png(png.string()));
     }
     fs::remove_all(dir);
+}
+
+std::string contents(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Whole files are compared by their bytes, told by size and first difference.
+::testing::AssertionResult same_bytes(const std::string& actual, const std::string& expected) {
+    if (actual == expected) return ::testing::AssertionSuccess();
+    const auto at = std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end()).first - actual.begin();
+    return ::testing::AssertionFailure() << actual.size() << " bytes, expected " << expected.size()
+                                         << "; they differ from byte " << at;
+}
+
+void write_file(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+
+// The names in a folder, hidden ones too, sorted.
+std::vector<std::string> names_in(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool any_temporary_file_in(const fs::path& folder) {
+    const auto names = names_in(folder);
+    return std::any_of(names.begin(), names.end(), [](const std::string& name) { return name.ends_with(".part"); });
+}
+
+// The row's folder is the working folder, so that paths and messages read as a user types them.
+class WorkingFolder {
+public:
+    explicit WorkingFolder(const fs::path& folder) : before_(fs::current_path()) { fs::current_path(folder); }
+    ~WorkingFolder() { fs::current_path(before_); }
+
+private:
+    fs::path before_;
+};
+
+// Everything a reader gets from a FIFO or a listening socket, read on a
+// thread of its own, which is left behind where no writer ever comes.
+class Reader {
+public:
+    void read_fifo(const std::string& path) {
+        start([path] { return contents(path); });
+    }
+    void read_socket(const std::string& path) {
+        const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << std::strerror(errno);
+        ASSERT_EQ(::listen(listener, 1), 0);
+        start([listener] {
+            std::string bytes;
+            const int connection = ::accept(listener, nullptr, nullptr);
+            char chunk[4096];
+            for (ssize_t got; (got = ::read(connection, chunk, sizeof chunk)) > 0;) bytes.append(chunk, std::size_t(got));
+            ::close(connection);
+            ::close(listener);
+            return bytes;
+        });
+    }
+    // What was read by the time the writer closed; nothing after 10 s without.
+    std::string bytes() {
+        if (result_.wait_for(std::chrono::seconds(10)) != std::future_status::ready) return "";
+        return result_.get();
+    }
+
+private:
+    void start(std::function<std::string()> read) {
+        std::packaged_task<std::string()> task(std::move(read));
+        result_ = task.get_future();
+        std::thread(std::move(task)).detach();
+    }
+
+    std::future<std::string> result_;
+};
+
+// A full file system: a small tmpfs in a mount namespace of this process's
+// own, filled up.  Returns why there is none, where it cannot be mounted.
+std::optional<std::string> mount_full_disk(const fs::path& folder) {
+    fs::create_directory(folder);
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k") != 0)
+        return std::string("cannot mount a tmpfs here: ") + std::strerror(errno);
+    write_file(folder / "old.png", "the picture from before");
+    std::ofstream filler(folder / "filler", std::ios::binary);
+    const std::string block(4096, 'x');
+    while (filler.write(block.data(), std::streamsize(block.size())) && filler.flush()) {}
+    return std::nullopt;
+}
+
+// What each kind of target gets from --png and --trace: written (a regular
+// file replaced whole, a device, FIFO or socket written into), or refused
+// with a message and nothing of the user's changed.
+TEST(Host, EveryKindOfTarget) {
+    char root_template[] = "/tmp/soridora-targets-XXXXXX";  // short, for the socket's path
+    ASSERT_NE(::mkdtemp(root_template), nullptr);
+    const fs::path root = root_template;
+    ASSERT_EQ(host({"--headless", "--png", (root / "title.png").string(), "--trace", (root / "title.trace").string()}),
+              kExitOk);
+    const std::string title_png = contents(root / "title.png"), title_trace = contents(root / "title.trace");
+    ASSERT_NO_THROW(read_png((root / "title.png").string()));
+    const std::string long_name(300, 'a');
+    Reader reader;
+    auto none = []() -> std::optional<std::string> { return std::nullopt; };
+
+    const struct {
+        std::string target;
+        std::function<std::optional<std::string>()> prepare;  // in the row's folder; why the row cannot be run
+        std::vector<std::string> arguments;
+        int status;
+        std::string message;            // a part of standard error; none for a file written
+        std::vector<std::string> left;  // in the row's folder afterwards
+        std::function<void()> check;    // what the files hold
+    } rows[] = {
+        {"an existing regular file",
+         [] {
+             write_file("old.png", "the picture from before");
+             fs::permissions("old.png", fs::perms(0640));
+             return std::nullopt;
+         },
+         {"--png", "old.png", "--trace", "old.trace"}, kExitOk, "", {"old.png", "old.trace"},
+         [&] {
+             EXPECT_TRUE(same_bytes(contents("old.png"), title_png));
+             EXPECT_TRUE(same_bytes(contents("old.trace"), title_trace));
+             EXPECT_EQ(fs::status("old.png").permissions(), fs::perms(0640));  // kept from the file replaced
+         }},
+        {"a user's file named TARGET.part",
+         [] {
+             write_file("notes.png.part", "the pupil's own notes");
+             return std::nullopt;
+         },
+         {"--png", "notes.png"}, kExitOk, "", {"notes.png", "notes.png.part"},
+         [&] {
+             EXPECT_TRUE(same_bytes(contents("notes.png"), title_png));
+             EXPECT_EQ(contents("notes.png.part"), "the pupil's own notes");
+         }},
+        {"a FIFO with a reader",
+         [&] {
+             ::mkfifo("pipe", 0644);
+             reader.read_fifo("pipe");
+             return std::nullopt;
+         },
+         {"--png", "pipe"}, kExitOk, "", {"pipe"},
+         [&] {
+             EXPECT_TRUE(same_bytes(reader.bytes(), title_png));
+             EXPECT_TRUE(fs::is_fifo("pipe"));
+         }},
+        {"a listening socket",
+         [&] {
+             reader.read_socket("trace.sock");
+             return std::nullopt;
+         },
+         {"--trace", "trace.sock"}, kExitOk, "", {"trace.sock"},
+         [&] {
+             EXPECT_TRUE(same_bytes(reader.bytes(), title_trace));
+             EXPECT_TRUE(fs::is_socket("trace.sock"));
+         }},
+        {"a symbolic link to a file",
+         [] {
+             write_file("real.png", "the picture from before");
+             fs::create_symlink("real.png", "link.png");
+             return std::nullopt;
+         },
+         {"--png", "link.png"}, kExitOk, "", {"link.png", "real.png"},
+         [&] {
+             EXPECT_EQ(fs::read_symlink("link.png"), "real.png");
+             EXPECT_TRUE(same_bytes(contents("real.png"), title_png));
+         }},
+        {"a symbolic link to a file yet to be made",
+         [] {
+             fs::create_directory("pictures");
+             fs::create_symlink("pictures/made.png", "link.png");
+             return std::nullopt;
+         },
+         {"--png", "link.png"}, kExitOk, "", {"link.png", "pictures"},
+         [&] {
+             EXPECT_TRUE(same_bytes(contents("pictures/made.png"), title_png));
+             EXPECT_EQ(names_in("pictures"), std::vector<std::string>{"made.png"});
+         }},
+        {"/dev/null", none, {"--png", "/dev/null", "--trace", "trace"}, kExitOk, "", {"trace"},
+         [] { EXPECT_TRUE(fs::is_character_file("/dev/null")); }},
+        {"a folder",
+         [] {
+             fs::create_directory("folder");
+             return std::nullopt;
+         },
+         {"--png", "folder"}, kExitFailure, "cannot write the picture folder: it is a folder", {"folder"},
+         [] { EXPECT_TRUE(fs::is_empty("folder")); }},
+        {"a read-only folder",
+         []() -> std::optional<std::string> {
+             if (::geteuid() == 0) return "permissions do not stop root";
+             fs::create_directory("locked");
+             fs::permissions("locked", fs::perms(0555));
+             return std::nullopt;
+         },
+         {"--png", "locked/x.png"}, kExitFailure, "cannot write the picture locked/x.png: permission denied", {"locked"},
+         [] {
+             EXPECT_TRUE(fs::is_empty("locked"));
+             fs::permissions("locked", fs::perms(0755));
+         }},
+        {"a missing folder", none, {"--png", "missing/x.png", "--trace", "t"}, kExitFailure,
+         "cannot write the picture missing/x.png: no such file or directory", {}, [] {}},
+        {"a full file system", [] { return mount_full_disk("disk"); }, {"--png", "disk/old.png"}, kExitFailure,
+         "cannot write the picture disk/old.png: no space left on device", {"disk"},
+         [] {
+             EXPECT_EQ(names_in("disk"), (std::vector<std::string>{"filler", "old.png"}));
+             EXPECT_EQ(contents("disk/old.png"), "the picture from before");
+             ::umount2("disk", MNT_DETACH);
+         }},
+        {"a full device", none, {"--trace", "/dev/full"}, kExitFailure,
+         "cannot write the trace /dev/full: no space left on device", {}, [] {}},
+        {"a name too long", none, {"--png", long_name, "--trace", "t"}, kExitFailure,
+         "cannot write the picture " + long_name + ": file name too long", {}, [] {}},
+        {"an empty name", none, {"--png", "", "--trace", "t"}, kExitUsage, "--png needs a file name", {}, [] {}},
+        {"the same path twice", none, {"--png", "same.out", "--trace", "./same.out"}, kExitUsage,
+         "--png same.out and --trace ./same.out are the same file", {}, [] {}},
+        {"the same file through a link",
+         [] {
+             write_file("kept", "the file from before");
+             fs::create_symlink("kept", "link");
+             return std::nullopt;
+         },
+         {"--png", "link", "--trace", "kept"}, kExitUsage, "are the same file", {"kept", "link"},
+         [] { EXPECT_EQ(contents("kept"), "the file from before"); }},
+    };
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const auto& row = rows[i];
+        SCOPED_TRACE(row.target);
+        const fs::path folder = root / std::to_string(i);
+        fs::create_directory(folder);
+        const WorkingFolder in(folder);
+        if (const auto why_not = row.prepare()) {
+            std::printf("left out, %s: %s\n", row.target.c_str(), why_not->c_str());
+            continue;
+        }
+        std::vector<std::string> arguments{"--headless"};
+        arguments.insert(arguments.end(), row.arguments.begin(), row.arguments.end());
+        EXPECT_EQ(host(arguments), row.status) << last_error;
+        if (row.message.empty()) EXPECT_EQ(last_error, "");
+        else EXPECT_NE(last_error.find(row.message), std::string::npos) << last_error;
+        EXPECT_EQ(names_in("."), row.left);
+        row.check();
+    }
+    fs::remove_all(root);
+}
+
+// The program run as a process of its own, its standard error into a file;
+// the termination signals are at their defaults, whatever the test inherited.
+class Process {
+public:
+    Process(const std::vector<std::string>& arguments, const fs::path& errors) {
+        std::vector<std::string> all{SORIDORA_PROGRAM};
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (auto& argument : all) argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&files, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        sigset_t signals;
+        sigemptyset(&signals);
+        posix_spawnattr_setsigmask(&attributes, &signals);
+        for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE}) sigaddset(&signals, signal);
+        posix_spawnattr_setsigdefault(&attributes, &signals);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+        const int failed = posix_spawn(&pid_, argv[0], &files, &attributes, argv.data(), environ);
+        posix_spawnattr_destroy(&attributes);
+        posix_spawn_file_actions_destroy(&files);
+        if (failed) throw std::runtime_error(std::string("cannot start the program: ") + std::strerror(failed));
+    }
+    ~Process() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            wait();
+        }
+    }
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+
+    void signal(int number) const { ::kill(pid_, number); }
+    // The status as waitpid gives it.
+    int wait() {
+        int status = 0;
+        ::waitpid(std::exchange(pid_, 0), &status, 0);
+        return status;
+    }
+
+private:
+    pid_t pid_ = 0;
+};
+
+// Eight runs writing the same picture and trace at once, again and again:
+// each file always holds one run's whole output, and each run succeeds.
+TEST(Host, WritersOfTheSameFilesAtOnceLeaveOneWholeFile) {
+    const fs::path dir = testing::fresh_folder("writers-at-once");
+    const std::string sweep = "Enter Enter 1 Enter 1 Enter 1 Enter a a";
+    const std::vector<std::string> keys = {"",         "Down",          "Down Down",     sweep,
+                                           sweep + " a", sweep + " a a", "Enter Enter", "2 Enter"};
+    std::vector<std::string> pictures, traces;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const fs::path png = dir / ("alone-" + std::to_string(i) + ".png"), trace = dir / ("alone-" + std::to_string(i));
+        ASSERT_EQ(host({"--headless", "--keys", keys[i], "--png", png.string(), "--trace", trace.string()}), kExitOk);
+        pictures.push_back(contents(png));
+        traces.push_back(contents(trace));
+    }
+    const fs::path shared = dir / "shared";
+    fs::create_directory(shared);
+    const std::string png = (shared / "run.png").string(), trace = (shared / "run.trace").string();
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        std::vector<std::unique_ptr<Process>> writers;
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            writers.push_back(std::make_unique<Process>(
+                std::vector<std::string>{"--headless", "--keys", keys[i], "--png", png, "--trace", trace},
+                dir / ("errors-" + std::to_string(i))));
+        for (std::size_t i = 0; i < writers.size(); ++i)
+            EXPECT_EQ(writers[i]->wait(), 0) << contents(dir / ("errors-" + std::to_string(i)));
+        EXPECT_NE(std::find(pictures.begin(), pictures.end(), contents(png)), pictures.end());
+        EXPECT_NE(std::find(traces.begin(), traces.end(), contents(trace)), traces.end());
+        EXPECT_EQ(names_in(shared), (std::vector<std::string>{"run.png", "run.trace"}));
+    }
+}
+
+// A signal that ends a headless run takes the temporary files with it and
+// leaves the files from before as they were.
+TEST(Host, SignalsEndingAHeadlessRunLeaveNoTemporaryFile) {
+    const fs::path dir = testing::fresh_folder("headless-signals");
+    write_file(dir / "run.png", "the picture from before");
+    for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE}) {
+        SCOPED_TRACE(strsignal(signal));
+        // A sweep at a second per pass, far from its end.
+        Process run({"--headless", "--pass-us", "1000000", "--keys", "Enter Enter 1 Enter 1 Enter 1 Enter a a", "--png",
+                     (dir / "run.png").string(), "--trace", (dir / "run.trace").string()},
+                    dir / "errors");
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!any_temporary_file_in(dir) && std::chrono::steady_clock::now() < give_up)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_TRUE(any_temporary_file_in(dir));
+        run.signal(signal);
+        const int status = run.wait();
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "status " << status;
+        EXPECT_EQ(names_in(dir), (std::vector<std::string>{"errors", "run.png"}));
+        EXPECT_EQ(contents(dir / "run.png"), "the picture from before");
+    }
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <latch>
 #include <map>
+#include <set>
+#include <thread>
 
 #include "icon.h"
 #include "pending_file.h"
@@ -19,9 +22,7 @@ namespace fs = std::filesystem;
 class Snapshot : public ::testing::Test {
 protected:
     void SetUp() override {
-        // Each test its own folder: CTest runs them side by side.
-        root_ = testing::fresh_folder("snapshot-" +
-                                      std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        root_ = testing::fresh_folder(::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(root_ / "home" / ".config");
         fs::create_directories(root_ / "home" / "Bilder");
         fs::create_directories(root_ / "elsewhere");
@@ -77,6 +78,32 @@ TEST_F(Snapshot, NamedByTheTimeAndNeverOverwritten) {
     for (const auto& entry : fs::directory_iterator(folder)) EXPECT_NE(entry.path().extension(), ".part");
 
     EXPECT_THROW(save_snapshot(frame, root_ / "missing", when), FileError);
+}
+
+// Windows saving in the same second, at once: each picture gets its own name
+// and stays whole, and no temporary file is left.
+TEST_F(Snapshot, SavesInTheSameSecondAtOnceEachGetANameOfTheirOwn) {
+    const fs::path folder = root_ / "elsewhere";
+    const std::time_t when = 1'800'000'000;
+    constexpr int kSavers = 8;
+    std::vector<IndexedImage> frames(kSavers);
+    for (int i = 0; i < kSavers; ++i) frames[i].pixels.assign(frames[i].pixels.size(), std::uint8_t(i));
+    std::vector<fs::path> saved(kSavers);
+    std::latch start(kSavers);
+    std::vector<std::thread> savers;
+    for (int i = 0; i < kSavers; ++i)
+        savers.emplace_back([&, i] {
+            start.arrive_and_wait();
+            saved[i] = save_snapshot(frames[i], folder, when);
+        });
+    for (auto& saver : savers) saver.join();
+
+    std::set<fs::path> names(saved.begin(), saved.end());
+    EXPECT_EQ(names.size(), std::size_t(kSavers));
+    for (int i = 0; i < kSavers; ++i) EXPECT_EQ(read_png(saved[i].string()), frames[i]) << saved[i];
+    std::set<fs::path> in_folder;
+    for (const auto& entry : fs::directory_iterator(folder)) in_folder.insert(entry.path());
+    EXPECT_EQ(in_folder, names);
 }
 
 TEST(Icon, TheTitlesFirstLetterInTheTitlesColours) {

@@ -193,12 +193,13 @@ Report run(const ByteSource& bytes, std::size_t max_violations) {
     while (!backend.exhausted()) {
         ++report.runs;
         Trace trace(&trace_stream);
-        run_program(
+        const ProgramRun program = run_program(
             [] {
                 reset_state();
                 START();
             },
             backend, trace, {});
+        if (program.reason == EndReason::Ended) ++report.ended;
     }
     return report;
 }

@@ -21,6 +21,7 @@ using ByteSource = std::function<std::optional<std::uint8_t>()>;
 struct Report {
     std::uint64_t keys = 0;        // keys and close requests typed
     std::uint64_t runs = 0;        // program runs, restarted whenever one ends
+    std::uint64_t ended = 0;       // runs the program ended itself, not closed
     std::uint64_t key_waits = 0;   // moments the invariants were checked
     std::uint64_t lines = 0;       // lines drawn
     std::vector<std::string> violations;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <random>
 
 #include "state.h"
@@ -57,6 +59,32 @@ TEST(KeyStorm, ChecksFindDrawingsOffTheSurfaceAndStateOutOfRange) {
     HB_str = "5";
     EXPECT_EQ(storm::state_problems(Screen{}).size(), 2u);
     reset_state();
+}
+
+// The fuzz target's lessons are what they claim: the program takes each key
+// on the road the seed was written for and ends itself at the last one.
+TEST(KeyStorm, LessonSeedsEndTheProgramAtTheirLastKey) {
+    int lessons = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(SORIDORA_FUZZ_SEEDS)) {
+        if (!entry.path().filename().string().starts_with("lesson")) continue;
+        ++lessons;
+        SCOPED_TRACE(entry.path().filename().string());
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string keys{std::istreambuf_iterator<char>(in), {}};
+        auto storm_of = [](std::string_view bytes) {
+            std::size_t next = 0;
+            return storm::run([&]() -> std::optional<std::uint8_t> {
+                if (next == bytes.size()) return std::nullopt;
+                return static_cast<std::uint8_t>(bytes[next++]);
+            });
+        };
+        const auto whole = storm_of(keys), short_of_one = storm_of(std::string_view(keys).substr(0, keys.size() - 1));
+        for (const auto& violation : whole.violations) ADD_FAILURE() << violation;
+        EXPECT_EQ(whole.keys, keys.size());
+        EXPECT_GE(whole.ended, 1u);
+        EXPECT_EQ(short_of_one.ended, whole.ended - 1);
+    }
+    EXPECT_GE(lessons, 4);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "labels.h"
 #include "sdl_keys.h"
 #include "sharp_scale.h"
+#include "signal_watch.h"
 #include "snapshot.h"
 
 namespace soridora {
@@ -196,8 +197,8 @@ private:
                                               (usable.h - top - bottom) * pixels_per_point / kScreenHeight));
         int factor = fits;
         if (fixed_scale_ > fits) {
-            std::fprintf(stderr, "soridora: --scale %d does not fit the screen; the picture is shown at %d\n",
-                         fixed_scale_, fits);
+            std::fprintf(stderr, "soridora: --scale %d does not fit the display's %d x %d; using --scale %d\n",
+                         fixed_scale_, usable.w, usable.h, fits);
             fixed_scale_ = fits;
         } else if (fixed_scale_) {
             factor = fixed_scale_;
@@ -356,7 +357,16 @@ private:
     // behind a GL renderer, which without a GPU runs on many CPU threads.
     // Set before the video subsystem starts.
     const bool software_framebuffer_ = SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Termination signals close the window as its close button does, all
+    // four of them; SDL's own handling, of two, stays off.  Set before the
+    // video subsystem starts.
+    const bool own_signals_ = SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     Subsystem video_ = Subsystem::video();
+    SignalWatch close_on_signal_{[] {
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    }};
     static constexpr int kAssumedTitleBar = 40;  // where the window manager does not say its frame
     int fixed_scale_;
     WindowHandle window_;
