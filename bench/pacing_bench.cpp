@@ -90,14 +90,14 @@ void click_at(steady_clock::time_point when, int x, int y) {
     }).detach();
 }
 
-// Presses Enter `count` times in the window at `when`, from outside the program.
-void press_keys_at(steady_clock::time_point when, int count = 1) {
+// Presses `key` `count` times in the window at `when`, from outside the program.
+void press_keys_at(steady_clock::time_point when, int count = 1, SDL_Keycode key = SDLK_RETURN) {
     std::thread([=] {
         std::this_thread::sleep_until(when);
         for (int i = 0; i < count; ++i) {
             SDL_Event event{};
             event.type = SDL_KEYDOWN;
-            event.key.keysym.sym = SDLK_RETURN;
+            event.key.keysym.sym = key;
             SDL_PushEvent(&event);
         }
     }).detach();
@@ -220,6 +220,24 @@ void key_wait_and_response() {
     at_most("key press to the changed picture, slowest of 20", slowest, 16.7, "ms");
 }
 
+// Paused in the middle of a pause of the program, for five seconds.
+void paused() {
+    auto window = open_window({0, title_icon()});
+    Trace trace;
+    Runtime runtime(*window, trace, kPassTime);
+    PsCLS();
+    PsPRINT5(0, "a");
+    const auto start = steady_clock::now();
+    press_keys_at(start + 200ms, 1, SDLK_PAUSE);
+    press_keys_at(start + 5200ms, 1, SDLK_PAUSE);
+    for (int i = 0; i < 20000; ++i) PbCheckTrapMsg();  // 200 ms of passes, then held until resumed
+    const Span held = measure([] {
+        for (int i = 0; i < 20000; ++i) PbCheckTrapMsg();
+    });
+    std::printf("paused in the window for %.0f ms\n", held.wall_ms);
+    at_most("CPU, share of wall", 100 * held.cpu_ms / held.wall_ms, 0.1, "%");
+}
+
 // A click on an item of the main menu marks it at once: the time until that is shown.
 void tap_response() {
     auto window = open_window({1, title_icon()});
@@ -270,6 +288,7 @@ void window_figures() {
     std::printf("filling the screen, sharp, against a whole factor\n");
     at_most("CPU beyond scale 2's, share of wall", std::max(0.0, filled - whole), 1, "%");
     key_wait_and_response();
+    paused();
     tap_response();
 }
 

@@ -27,7 +27,7 @@ const kPrismPrompts = 7;
 // a key, every frame it draws, every key and every long task.
 function instrument() {
   const bench = window.soridoraBench = {
-    firstWaitAt: null, draws: [], keys: [], longTasks: [], rafs: [], counting: false,
+    firstWaitAt: null, draws: [], keys: [], taps: [], longTasks: [], rafs: [], counting: false,
     countFrames(on) {
       bench.counting = on;
       const tick = now => { if (bench.counting) { bench.rafs.push(now); requestAnimationFrame(tick); } };
@@ -55,6 +55,7 @@ function instrument() {
     },
   });
   addEventListener('keydown', event => bench.keys.push(event.timeStamp), true);
+  addEventListener('pointerdown', event => bench.taps.push(event.timeStamp), true);
   new PerformanceObserver(list => bench.longTasks.push(...list.getEntries().map(entry => entry.duration)))
     .observe({ type: 'longtask', buffered: true });
 }
@@ -178,6 +179,46 @@ try {
   report(`long tasks (longest ${Math.max(quiet.longest, counted.longest).toFixed(0)} ms)`, longTasks, 'tasks', 0, 'lower', 0, 0);
   report(`key press to changed picture (median of ${latencies.length})`, median(latencies), 'ms', kFrameMs, 'lower', 0);
   report(`key press to changed picture (slowest: key ${slowestKey.at}, ${slowestKey.key})`, slowestKey.ms, 'ms', kFrameMs, 'lower', kFrameMs);
+
+  // A tap on the caption of the main menu's second item marks it: the first
+  // picture drawn after the tap, less the tap's time.
+  const tapLatencies = [];
+  for (let run = 0; run < 5; run++) {
+    await page.goto(address);
+    await idle(page);
+    const box = await page.evaluate(() => {
+      const { left, top, width, height } = document.getElementById('screen').getBoundingClientRect();
+      return { left, top, width, height };
+    });
+    const count = await page.evaluate(() => soridoraBench.taps.length);
+    await page.mouse.click(box.left + (20 * 8 + 4) * box.width / 640, box.top + (9 * 16 + 8) * box.height / 400);
+    await page.waitForFunction(count => {
+      const tap = soridoraBench.taps[count];
+      return tap !== undefined && soridoraBench.draws.some(drawn => drawn >= tap);
+    }, count, { timeout: 20000, polling: kPollMs });
+    tapLatencies.push(await page.evaluate(count => {
+      const tap = soridoraBench.taps[count];
+      return soridoraBench.draws.find(drawn => drawn >= tap) - tap;
+    }, count));
+  }
+  report(`tap to changed picture (slowest of ${tapLatencies.length})`, Math.max(...tapLatencies), 'ms', kFrameMs, 'lower', kFrameMs);
+
+  // Paused in the middle of the prism's first sweep, the page sleeps.
+  await page.goto(address);
+  await idle(page);
+  for (const key of [...toTitle, 'Enter', 'Enter', 'Enter']) {
+    await page.keyboard.press(keyForPage(key));
+    await idle(page);
+  }
+  await page.waitForTimeout(300);
+  await page.keyboard.press('Pause');
+  await page.waitForTimeout(500);
+  const pausedStart = { task: await taskSeconds(cdp), cpu: await rendererCpu(browserCdp), wall: Date.now() };
+  await page.waitForTimeout(kIdleSeconds * 1000);
+  const pausedWall = (Date.now() - pausedStart.wall) / 1000;
+  report('main thread busy while paused', 100 * (await taskSeconds(cdp) - pausedStart.task) / pausedWall, '%', 0.1, 'lower', 0.2, 2);
+  report('renderer CPU while paused', 100 * (await rendererCpu(browserCdp) - pausedStart.cpu) / pausedWall, '%', 0.1, 'lower', 0.4, 2);
+  await page.keyboard.press('Pause');
   await context.close();
 
   // Cold: a new context each time, so nothing is cached.  The server has

@@ -148,7 +148,7 @@ public:
                     : SDL_WaitEvent(&event);
         if (notice_until_ && Clock::now() >= *notice_until_) {
             notice_until_.reset();
-            show(std::nullopt);
+            relabel();
         }
         if (!arrived) return;
         handle(event, sink);
@@ -169,7 +169,7 @@ public:
 
     void show_paused(bool paused) override {
         paused_ = paused;
-        show(std::nullopt);
+        relabel();
     }
 
     void beep() override {
@@ -311,7 +311,7 @@ private:
             std::fprintf(stderr, "soridora: saved the picture as %s\n", path.c_str());
             notice_ = std::string(window_texts::kSaved) + path.filename().string();
             notice_until_ = Clock::now() + std::chrono::seconds(2);
-            show(std::nullopt);
+            relabel();
         } catch (const FileError& error) {
             std::fprintf(stderr, "soridora: %s\n", error.what());
         }
@@ -338,12 +338,31 @@ private:
         if (const std::string_view label = paused_ ? window_texts::kPaused : notice_until_ ? notice_ : ""; !label.empty()) {
             // Over the corner, in the margin beside the picture where there is one.
             const int scale = std::max(1, placement_.whole / 2);
-            rects[count++] = draw_label(canvas, 4 * scale, 4 * scale, scale, label);
+            rects[count++] = label_ = draw_label(canvas, 4 * scale, 4 * scale, scale, label);
         }
         for (int i = 0; i < count; ++i) {
             if (canvas != target) SDL_BlitSurface(canvas, &rects[i], target, &rects[i]);
         }
         SDL_UpdateWindowSurfaceRects(window_.get(), rects, count);
+    }
+
+    // The label shown changed: what lay under the old one is drawn again, and the new one over it.
+    void relabel() {
+        SDL_Surface* target = SDL_GetWindowSurface(window_.get());
+        if (!target || !scaler_ || label_.w == 0) return show(label_.w ? std::nullopt : std::optional<Box>(Box{}));
+        SDL_Surface* canvas = target->format->BytesPerPixel == 4 ? target : staging(target);
+        SDL_FillRect(canvas, &label_, SDL_MapRGB(canvas->format, 0, 0, 0));
+        const Placement& p = placement_;
+        const Box under{std::max(0, (label_.x - p.left) * kScreenWidth / p.width - 1),
+                        std::max(0, (label_.y - p.top) * kScreenHeight / p.height - 1),
+                        std::min(kScreenWidth, (label_.x + label_.w - p.left) * kScreenWidth / p.width + 2),
+                        std::min(kScreenHeight, (label_.y + label_.h - p.top) * kScreenHeight / p.height + 2)};
+        const SDL_Rect erased = label_;
+        label_ = {};
+        show(under);
+        SDL_Rect copy = erased;
+        if (canvas != target) SDL_BlitSurface(canvas, &copy, target, &copy);
+        SDL_UpdateWindowSurfaceRects(window_.get(), &copy, 1);
     }
 
     // A window whose pixels are not 32 bits is drawn through a surface that is.
@@ -376,6 +395,7 @@ private:
     std::optional<SharpScaler> scaler_;
     int target_width_ = 0, target_height_ = 0;
     bool paused_ = false;
+    SDL_Rect label_{};  // where the label shown stands, or nothing
     std::string notice_;
     std::optional<Clock::time_point> notice_until_;
     PixelColours colours_{};

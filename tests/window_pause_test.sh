@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Pause in the real window, under a virtual display: Pause in the middle of
+# a sweep holds the picture still, Pause again goes on, and the run leaves
+# the trace of the same keys without the pause.
+# Usage (under xvfb-run): window_pause_test.sh SORIDORA OUTPUT_DIR
+set -euo pipefail
+soridora=$1 out=$2
+rm -rf "$out"
+mkdir -p "$out"
+lesson=(--solid prism --speed 1 --spacing 3 --height 1)
+"$soridora" --headless "${lesson[@]}" --keys "a a a a a a a" --trace "$out/headless.trace"
+
+"$soridora" "${lesson[@]}" --scale 1 --trace "$out/window.trace" 2>"$out/window.stderr" &
+pid=$!
+trap 'kill $pid 2>/dev/null || true' EXIT
+window=$(timeout 10 xdotool search --sync --class '^soridora$' | head -n 1)
+xdotool windowfocus --sync "$window"
+sleep 1
+for prompt in 1 2 3 4 5 6 7; do xdotool key a; done  # typed ahead: each answers its prompt in turn
+sleep 1.5
+xdotool key Pause
+sleep 0.3
+import -window "$window" "$out/paused-1.png"
+sleep 1
+import -window "$window" "$out/paused-2.png"
+xdotool key Pause
+cmp -s "$out/paused-1.png" "$out/paused-2.png" || { echo "the picture moved while paused"; exit 1; }
+sleep 6
+import -window "$window" "$out/after.png"
+cmp -s "$out/paused-2.png" "$out/after.png" && { echo "the picture did not go on after the pause"; exit 1; }
+kill -TERM $pid
+wait $pid || { echo "soridora ended with status $?"; exit 1; }
+trap - EXIT
+cmp "$out/headless.trace" "$out/window.trace" || { echo "the paused run's trace differs from the run's without a pause"; exit 1; }
+echo "paused mid-sweep, held still, went on, and left the trace of the run without a pause"
