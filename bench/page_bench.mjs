@@ -112,11 +112,17 @@ try {
   // optimising compiler is done with the program's code (about a second of
   // background work after a load).
   await page.waitForTimeout(2000);
-  const idleStart = { task: await taskSeconds(cdp), cpu: await rendererCpu(browserCdp), wall: Date.now() };
-  await page.waitForTimeout(kIdleSeconds * 1000);
-  const idleWall = (Date.now() - idleStart.wall) / 1000;
-  report('main thread busy at a key wait', 100 * (await taskSeconds(cdp) - idleStart.task) / idleWall, '%', 1, 'lower', 1, 2);
-  report('renderer CPU at a key wait', 100 * (await rendererCpu(browserCdp) - idleStart.cpu) / idleWall, '%', 1, 'lower', 1, 2);
+  // The main thread's busy time and the renderer's CPU as shares of wall, in per cent, over a quiet while.
+  const quietShares = async () => {
+    const start = { task: await taskSeconds(cdp), cpu: await rendererCpu(browserCdp), wall: Date.now() };
+    await page.waitForTimeout(kIdleSeconds * 1000);
+    const wall = (Date.now() - start.wall) / 1000;
+    return { busy: 100 * (await taskSeconds(cdp) - start.task) / wall,
+             cpu: 100 * (await rendererCpu(browserCdp) - start.cpu) / wall };
+  };
+  const idleShares = await quietShares();
+  report('main thread busy at a key wait', idleShares.busy, '%', 1, 'lower', 1, 2);
+  report('renderer CPU at a key wait', idleShares.cpu, '%', 1, 'lower', 1, 2);
 
   const latencies = [], slowestKey = { ms: -1 };
   // The first picture drawn after the key, less the key's time.
@@ -213,11 +219,9 @@ try {
   await page.waitForTimeout(300);
   await page.keyboard.press('Pause');
   await page.waitForTimeout(500);
-  const pausedStart = { task: await taskSeconds(cdp), cpu: await rendererCpu(browserCdp), wall: Date.now() };
-  await page.waitForTimeout(kIdleSeconds * 1000);
-  const pausedWall = (Date.now() - pausedStart.wall) / 1000;
-  report('main thread busy while paused', 100 * (await taskSeconds(cdp) - pausedStart.task) / pausedWall, '%', 0.1, 'lower', 0.2, 2);
-  report('renderer CPU while paused', 100 * (await rendererCpu(browserCdp) - pausedStart.cpu) / pausedWall, '%', 0.1, 'lower', 0.4, 2);
+  const pausedShares = await quietShares();
+  report('main thread busy while paused', pausedShares.busy, '%', 0.1, 'lower', 0.2, 2);
+  report('renderer CPU while paused', pausedShares.cpu, '%', 0.1, 'lower', 0.4, 2);
   await page.keyboard.press('Pause');
   await context.close();
 

@@ -1,5 +1,6 @@
 // Headless Chromium for the page's test and benchmark: Debian's browser
 // (playwright-core downloads none), on a quiet profile.
+import { execFileSync } from 'node:child_process';
 import { existsSync } from 'node:fs';
 import { delimiter, join } from 'node:path';
 import { chromium } from 'playwright-core';
@@ -24,3 +25,13 @@ export function launchChromium(extraArgs = []) {
 // Page keys named as the headless program's --keys names them.
 const pageKey = { Up: 'ArrowUp', Down: 'ArrowDown', Left: 'ArrowLeft', Right: 'ArrowRight', Esc: 'Escape', Space: ' ' };
 export const keyForPage = key => pageKey[key] ?? key;
+
+// Whether the page's picture ACTUAL shows EXPECTED, the headless program's, as png_compare sees it.
+export function picturesMatch(pngCompare, expected, actual) {
+  try {
+    execFileSync(pngCompare, [expected, actual, '1'], { stdio: 'pipe' });
+    return true;
+  } catch {
+    return false;
+  }
+}

@@ -8,7 +8,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { serve } from '../../tools/serve.mjs';
-import { launchChromium } from './browser.mjs';
+import { launchChromium, picturesMatch } from './browser.mjs';
 
 const [webDir, soridora, pngCompare, out] = process.argv.slice(2);
 if (!out) {
@@ -36,14 +36,7 @@ const lessons = [
             ['bar', 'Enter'], ['cell', 29, 17], ['prompt']] },
 ];
 
-function pictureMatches(expected, actual) {
-  try {
-    execFileSync(pngCompare, [expected, actual, '1'], { stdio: 'pipe' });
-    return true;
-  } catch {
-    return false;
-  }
-}
+const pictureMatches = (expected, actual) => picturesMatch(pngCompare, expected, actual);
 
 const server = await serve(webDir, 0);
 const address = `http://127.0.0.1:${server.address().port}/?pass-us=0`;

@@ -5,7 +5,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { serve } from '../../tools/serve.mjs';
-import { keyForPage, launchChromium } from './browser.mjs';
+import { keyForPage, launchChromium, picturesMatch } from './browser.mjs';
 
 const [webDir, soridora, pngCompare, out] = process.argv.slice(2);
 if (!out) {
@@ -27,14 +27,7 @@ const cases = [
   { name: 'base-prism', keys: '2 Enter Enter 1 Enter 1 Enter 2 Enter a a Up Enter 2 Enter' },
 ];
 
-function pictureMatches(expected, actual) {
-  try {
-    execFileSync(pngCompare, [expected, actual, '1'], { stdio: 'pipe' });
-    return true;
-  } catch {
-    return false;
-  }
-}
+const pictureMatches = (expected, actual) => picturesMatch(pngCompare, expected, actual);
 
 const server = await serve(webDir, 0);
 const address = `http://127.0.0.1:${server.address().port}/`;
