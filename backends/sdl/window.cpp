@@ -335,7 +335,8 @@ private:
                       static_cast<std::uint32_t*>(canvas->pixels), canvas->pitch / 4);
         SDL_Rect rects[2] = {{drawn.left, drawn.top, drawn.width(), drawn.height()}};
         int count = 1;
-        if (const std::string_view label = paused_ ? window_texts::kPaused : notice_until_ ? notice_ : ""; !label.empty()) {
+        const std::string_view label = paused_ ? window_texts::kPaused : notice_until_ ? std::string_view(notice_) : "";
+        if (!label.empty()) {
             // Over the corner, in the margin beside the picture where there is one.
             const int scale = std::max(1, placement_.whole / 2);
             rects[count++] = label_ = draw_label(canvas, 4 * scale, 4 * scale, scale, label);
