@@ -21,11 +21,15 @@ STORM_KEYS ?= 1000000
 # its state, a key typist and a screenshot tool for the window tests, Xlib for a close request sent
 # from outside, what the package is made and checked with, and the page with
 # Chromium for its test); clang with its sanitizer and fuzzer runtimes for
-# the checked builds; what the page is built with.
-RUN_PACKAGES := cmake make g++ libsdl2-dev libpng-dev libasound2-dev
+# the checked builds; what the page is built with.  gettext compiles the
+# message catalogues; lintian and appstream check the package and its
+# metainfo; locales holds the Japanese locale's sources, from which the
+# message test makes the ja_JP.UTF-8 locale where the machine lacks it.
+RUN_PACKAGES := cmake make g++ libsdl2-dev libpng-dev libasound2-dev gettext
 WEB_PACKAGES := emscripten binaryen nodejs
 TEST_PACKAGES := $(RUN_PACKAGES) $(WEB_PACKAGES) libgtest-dev googletest libx11-dev \
-                 xvfb xauth openbox x11-utils xdotool imagemagick dpkg-dev desktop-file-utils groff-base chromium
+                 xvfb xauth openbox x11-utils xdotool imagemagick dpkg-dev desktop-file-utils groff-base chromium \
+                 lintian appstream locales
 CHECKED_PACKAGES := $(TEST_PACKAGES) clang libclang-rt-dev
 
 SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
@@ -47,7 +51,7 @@ endef
 # download); installed again whenever the lock file changes.
 NODE_MODULES := tests/web/node_modules/.package-lock.json
 
-.PHONY: all setup setup-test setup-checked setup-web build run test test-sanitize storm fuzz bench install package web serve clean
+.PHONY: all setup setup-test setup-checked setup-web build run test test-sanitize storm fuzz bench install uninstall package web serve clean
 
 all: build
 
@@ -114,9 +118,17 @@ web: setup-web
 serve: web
 	node tools/serve.mjs $(WEB_DIR) $(PORT)
 
-# The program, its menu entry, icon and manual page under PREFIX.
+# The program, its translations, menu entry, icons, metainfo, manual pages
+# and copyright file under PREFIX; `make uninstall` (with the same PREFIX)
+# removes exactly what the install put there, as recorded in INSTALLED.
+INSTALLED ?= $(BUILD_DIR)/installed-files.txt
+AS_PREFIX_OWNER = $(if $(shell test -w $(PREFIX) 2>/dev/null && echo yes),,$(SUDO))
+
 install: build
-	$(if $(shell test -w $(PREFIX) 2>/dev/null && echo yes),,$(SUDO)) cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+	$(AS_PREFIX_OWNER) sh tools/install_tree.sh install $(BUILD_DIR) $(PREFIX) $(INSTALLED)
+
+uninstall:
+	$(AS_PREFIX_OWNER) sh tools/install_tree.sh uninstall $(INSTALLED)
 
 # A .deb in $(BUILD_DIR).
 package: build

@@ -1,6 +1,10 @@
-// Writes the program's icon as a PNG, for the desktop menu.
-//   make_icon FILE
+// Writes the program's icons for the desktop menu into FOLDER, laid out as the
+// icon theme's folders are: SIZExSIZE/apps/soridora.png for every size, and
+// scalable/apps/soridora.svg.
+//   make_icon FOLDER
 #include <cstdio>
+#include <filesystem>
+#include <string>
 
 #include "icon.h"
 #include "pending_file.h"
@@ -8,14 +12,26 @@
 
 int main(int argc, char** argv) {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: make_icon FILE\n");
+        std::fprintf(stderr, "usage: make_icon FOLDER\n");
         return 2;
     }
+    namespace fs = std::filesystem;
+    const fs::path theme = argv[1];
     try {
-        soridora::write_png(argv[1], soridora::title_icon());
+        for (const int size : soridora::kIconSizes) {
+            const fs::path folder = theme / (std::to_string(size) + "x" + std::to_string(size)) / "apps";
+            fs::create_directories(folder);
+            soridora::write_png((folder / "soridora.png").string(), soridora::title_icon(size));
+        }
+        fs::create_directories(theme / "scalable" / "apps");
+        soridora::PendingFile svg((theme / "scalable" / "apps" / "soridora.svg").string(), "the scalable icon");
+        svg.stream() << soridora::title_icon_svg();
+        svg.commit();
         return 0;
     } catch (const soridora::FileError& error) {
         std::fprintf(stderr, "make_icon: %s\n", error.what());
-        return 1;
+    } catch (const fs::filesystem_error& error) {
+        std::fprintf(stderr, "make_icon: %s\n", error.what());
     }
+    return 1;
 }

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "headless.h"
+#include "messages.h"
 #include "pending_file.h"
 #include "png_file.h"
 #include "run.h"
@@ -19,8 +20,8 @@ long parse_number(const std::string& option, const std::string& value, long mini
     long number = 0;
     const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
     if (error != std::errc{} || end != value.data() + value.size() || number < minimum || number > maximum)
-        throw UsageError{option + " takes a whole number from " + std::to_string(minimum) + " to " +
-                         std::to_string(maximum) + ", not '" + value + "'"};
+        throw UsageError{formatted(gettext("%s takes a whole number from %ld to %ld, not '%s'"), option.c_str(),
+                                   minimum, maximum, value.c_str())};
     return number;
 }
 
@@ -36,29 +37,43 @@ std::chrono::nanoseconds pass_time(const HostOptions& options) {
 }  // namespace
 
 std::string usage_text() {
-    return "usage: soridora [options]\n"
-           "  --scale N         show the picture at N times its size, centred (default: it\n"
-           "                    fills the window, sharp, and the window opens at the\n"
-           "                    largest whole size that the screen holds)\n"
-           "  --fullscreen      start on the whole screen (Alt+Enter or F11 toggles it)\n"
-           "  --pass-us N       nominal time of one pass of a pause, in microseconds\n"
-           "                    (default 10; 0 makes pauses as short as possible)\n"
-           "  --solid NAME      start at that solid: prism, cylinder, pyramid, cone,\n"
-           "                    lifted-prism or lifted-cylinder, with\n"
-           "    --speed N       1 速い, 2 普通 (the default) or 3 遅い,\n"
-           "    --spacing N     1 狭い, 2 普通 (the default) or 3 広い,\n"
-           "    --height N      1 低い, 2 普通 (the default) or 3 高い\n"
-           "  --pace FACTOR     draw FACTOR times as fast, from 0.25 to 4 (0.5: half speed)\n"
-           "  --trace FILE      write every screen operation to FILE\n"
-           "  --headless        run without a window, for tests and pictures:\n"
-           "    --keys KEYS     the keys to type, separated by blanks: a printable character,\n"
-           "                    Enter, Up, Down, Left, Right, Esc, Space, F1-F12, or Close;\n"
-           "                    when they are used up, the window counts as closed;\n"
-           "                    KEY@N arrives while the program works, N passes of its\n"
-           "                    pauses after the key before (Close@500: closed mid-pause)\n"
-           "    --png FILE      write the final screen to FILE (640 x 400)\n"
-           "                    (--pass-us defaults to 0 here)\n"
-           "  --help            show this text\n";
+    return std::string(gettext(
+               "usage: soridora [options]\n"
+               "Shows, stage by stage, how solids are made by motion, for solid-geometry lessons.\n"
+               "\n"
+               "  --scale N         show the picture at N times its size, centred (default: it\n"
+               "                    fills the window, sharp, and the window opens at the\n"
+               "                    largest whole size that the screen holds)\n"
+               "  --fullscreen      start on the whole screen (Alt+Enter or F11 toggles it)\n"
+               "  --pass-us N       nominal time of one pass of a pause, in microseconds\n"
+               "                    (default 10; 0 makes pauses as short as possible)\n"
+               "  --solid NAME      start at that solid: prism, cylinder, pyramid, cone,\n"
+               "                    lifted-prism or lifted-cylinder, with\n"
+               "    --speed N       1 速い, 2 普通 (the default) or 3 遅い,\n"
+               "    --spacing N     1 狭い, 2 普通 (the default) or 3 広い,\n"
+               "    --height N      1 低い, 2 普通 (the default) or 3 高い\n"
+               "  --pace FACTOR     draw FACTOR times as fast, from 0.25 to 4 (0.5: half speed)\n"
+               "  --trace FILE      write every screen operation to FILE\n"
+               "  --headless        run without a window, for tests and pictures:\n"
+               "    --keys KEYS     the keys to type, separated by blanks: a printable character,\n"
+               "                    Enter, Up, Down, Left, Right, Esc, Space, F1-F12, or Close;\n"
+               "                    when they are used up, the window counts as closed;\n"
+               "                    KEY@N arrives while the program works, N passes of its\n"
+               "                    pauses after the key before (Close@500: closed mid-pause)\n"
+               "    --png FILE      write the final screen to FILE (640 x 400)\n"
+               "                    (--pass-us defaults to 0 here)\n"
+               "  --help            show this text\n"
+               "  --version         show the version\n")) +
+           gettext("\n"
+                   "In the window:\n"
+                   "  Up, Down, 1-5, Enter   choose in a menu; a tap or a click on an item chooses it\n"
+                   "  any key, a tap         go on to the next stage of a solid\n"
+                   "  Alt+Enter, F11         switch between the window and the whole screen\n"
+                   "  F12                    save the picture in the Pictures folder\n"
+                   "  Pause                  pause and go on (Space too, while a solid is drawn)\n") +
+           gettext("\n"
+                   "The manual: man soridora.  The same program runs in a web browser, as a page\n"
+                   "built from its sources with make web.\n");
 }
 
 HostOptions parse_options(const std::vector<std::string>& arguments) {
@@ -68,9 +83,9 @@ HostOptions parse_options(const std::vector<std::string>& arguments) {
     bool any_setting = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& option = arguments[i];
-        if (!seen.insert(option).second) throw UsageError{option + " is given twice"};
+        if (!seen.insert(option).second) throw UsageError{formatted(gettext("%s is given twice"), option.c_str())};
         auto value = [&]() -> const std::string& {
-            if (i + 1 >= arguments.size()) throw UsageError{option + " needs a value"};
+            if (i + 1 >= arguments.size()) throw UsageError{formatted(gettext("%s needs a value"), option.c_str())};
             return arguments[++i];
         };
         auto file_name = [&]() -> const std::string& {
@@ -89,11 +104,13 @@ HostOptions parse_options(const std::vector<std::string>& arguments) {
             options.headless = true;
         } else if (option == "--help" || option == "-h") {
             options.help = true;
+        } else if (option == "--version") {
+            options.version = true;
         } else if (option == "--keys") {
             try {
                 options.keys = parse_key_script(value());
             } catch (const KeyScriptError& error) {
-                throw UsageError{std::string(error.what()) + " in --keys"};
+                throw UsageError{formatted(gettext("%s in --keys"), error.what())};
             }
         } else if (option == "--png") {
             options.png_path = file_name();
@@ -114,15 +131,15 @@ HostOptions parse_options(const std::vector<std::string>& arguments) {
         } else if (option == "--pace") {
             lesson([&] { options.pace = pace_value(option, value()); });
         } else {
-            throw UsageError{"unknown option '" + option + "'"};
+            throw UsageError{formatted(gettext("unknown option '%s'"), option.c_str())};
         }
     }
     if (!options.headless && (!options.keys.empty() || !options.png_path.empty()))
-        throw UsageError{"--keys and --png go with --headless"};
+        throw UsageError{gettext("--keys and --png go with --headless")};
     if (options.headless && (options.fullscreen || options.scale))
-        throw UsageError{"--fullscreen and --scale go with the window, not --headless"};
-    if (any_setting && start.solid.empty()) throw UsageError{"--speed, --spacing and --height go with --solid"};
-    if (options.pace && options.pass_us) throw UsageError{"--pace and --pass-us both set the pace: give one"};
+        throw UsageError{gettext("--fullscreen and --scale go with the window, not --headless")};
+    if (any_setting && start.solid.empty()) throw UsageError{gettext("--speed, --spacing and --height go with --solid")};
+    if (options.pace && options.pass_us) throw UsageError{gettext("--pace and --pass-us both set the pace: give one")};
     if (!start.solid.empty()) options.start = start;
     return options;
 }
@@ -170,10 +187,15 @@ int run_host(const HostOptions& options, void (*program)(), const WindowFactory&
 
 int host_main(int argc, char** argv, void (*program)(), const WindowFactory& open_window, const TapMap* taps) {
     remove_pending_files_on_termination_signals();
+    use_message_catalogue();
     try {
         const HostOptions options = parse_options(std::vector<std::string>(argv + 1, argv + argc));
         if (options.help) {
             std::cout << usage_text();
+            return kExitOk;
+        }
+        if (options.version) {
+            std::cout << "soridora " SORIDORA_VERSION "\n";
             return kExitOk;
         }
         return run_host(options, program, open_window, taps);
@@ -181,7 +203,7 @@ int host_main(int argc, char** argv, void (*program)(), const WindowFactory& ope
         std::cerr << "soridora: " << error.what() << "\n" << usage_text();
         return kExitUsage;
     } catch (const NoDisplay& error) {
-        std::cerr << "soridora: " << error.what() << " (without a display, try --headless)\n";
+        std::cerr << "soridora: " << formatted(gettext("%s (without a display, try --headless)"), error.what()) << '\n';
         return kExitNoDisplay;
     } catch (const std::exception& error) {
         std::cerr << "soridora: " << error.what() << '\n';

@@ -20,6 +20,7 @@ namespace soridora {
 struct HostOptions {
     bool headless = false;
     bool help = false;
+    bool version = false;
     std::vector<ScriptedInput> keys;
     std::string png_path;
     std::string trace_path;

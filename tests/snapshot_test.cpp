@@ -2,9 +2,11 @@
 // that none overwrites another; the icon drawn from the title.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <latch>
 #include <map>
+#include <regex>
 #include <set>
 #include <thread>
 
@@ -112,6 +114,68 @@ TEST(Icon, TheTitlesFirstLetterInTheTitlesColours) {
     EXPECT_EQ(icon.frame.width, kIconSize);
     EXPECT_EQ(icon.frame.height, kIconSize);
     EXPECT_TRUE(testing::matches_golden(icon, "icon"));
+    icon.frame = title_icon(16);
+    EXPECT_TRUE(testing::matches_golden(icon, "icon-16"));
+}
+
+// Legible at every size: the letter fills most of the square inside a
+// margin, and no stroke is thinner than two pixels either way.
+TEST(Icon, EverySizeIsLargeAndThick) {
+    constexpr std::uint8_t kBlack = 0, kCyan = 5, kGrey = 7;
+    for (const int size : kIconSizes) {
+        SCOPED_TRACE(size);
+        const IndexedImage icon = title_icon(size);
+        ASSERT_EQ(icon.width, size);
+        ASSERT_EQ(icon.height, size);
+        const auto grey = [&](int x, int y) { return x >= 0 && y >= 0 && x < size && y < size && icon.at(x, y) == kGrey; };
+        Box letter;
+        bool thin = false;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const std::uint8_t colour = icon.at(x, y);
+                ASSERT_TRUE(colour == kBlack || colour == kCyan || colour == kGrey) << int(colour);
+                if (colour != kGrey) continue;
+                letter.add_pixel(x, y);
+                bool in_a_square = false;  // some 2 x 2 block of grey holds it
+                for (const int dx : {-1, 0})
+                    for (const int dy : {-1, 0})
+                        in_a_square |= grey(x + dx, y + dy) && grey(x + dx + 1, y + dy) && grey(x + dx, y + dy + 1) &&
+                                       grey(x + dx + 1, y + dy + 1);
+                thin |= !in_a_square;
+            }
+        EXPECT_FALSE(thin);
+        EXPECT_GE(std::max(letter.width(), letter.height()), size * 3 / 4);
+        EXPECT_GT(letter.left, 0);
+        EXPECT_GT(letter.top, 0);
+        EXPECT_LT(letter.right, size);
+        EXPECT_LT(letter.bottom, size);
+    }
+}
+
+// The scalable icon, its squares painted, is the largest icon.
+TEST(Icon, TheScalableIconIsTheLargestDrawnInSquares) {
+    const int size = kIconSizes.back();
+    const std::string svg = title_icon_svg();
+    EXPECT_NE(svg.find("viewBox=\"0 0 256 256\""), std::string::npos);
+    std::map<std::string, std::uint8_t> colours;
+    for (std::uint8_t i = 0; i < kPalette.size(); ++i) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "#%02x%02x%02x", kPalette[i].r, kPalette[i].g, kPalette[i].b);
+        colours[hex] = i;
+    }
+    IndexedImage painted{size, size, std::vector<std::uint8_t>(std::size_t(size) * size, 99)};
+    const std::regex square(R"re(<rect (?:x="(\d+)" y="(\d+)" )?width="(\d+)" height="(\d+)" fill="(#[0-9a-f]{6})"/>)re");
+    int squares = 0;
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), square); it != std::sregex_iterator(); ++it, ++squares) {
+        const auto& m = *it;
+        const int x = m[1].matched ? std::stoi(m[1]) : 0, y = m[2].matched ? std::stoi(m[2]) : 0;
+        ASSERT_TRUE(colours.count(m[5])) << m[5];
+        for (int row = y; row < y + std::stoi(m[4]); ++row)
+            for (int column = x; column < x + std::stoi(m[3]); ++column)
+                painted.pixels.at(std::size_t(row) * size + column) = colours[m[5]];
+    }
+    EXPECT_GT(squares, 10);
+    EXPECT_EQ(testing::picture_difference(title_icon(size), painted), "");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <alsa/asoundlib.h>
+#include <libintl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -120,7 +121,7 @@ public:
         const Uint32 format = target && target->format->BytesPerPixel == 4 ? target->format->format
                                                                            : Uint32{SDL_PIXELFORMAT_ARGB8888};
         picture_.reset(SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 32, format));
-        if (!picture_) throw std::runtime_error(std::string("cannot make the picture: ") + SDL_GetError());
+        if (!picture_) throw std::runtime_error(std::string(gettext("cannot make the picture: ")) + SDL_GetError());
         colours_ = window_colours(picture_->format);
         SDL_DisplayMode mode;
         if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
@@ -180,7 +181,7 @@ public:
 
 private:
     [[noreturn]] static void fail_no_display() {
-        throw NoDisplay{std::string("cannot open a window: ") + SDL_GetError()};
+        throw NoDisplay{std::string(gettext("cannot open a window: ")) + SDL_GetError()};
     }
 
     // The largest whole factor of the picture whose window, with its frame,
@@ -197,7 +198,8 @@ private:
                                               (usable.h - top - bottom) * pixels_per_point / kScreenHeight));
         int factor = fits;
         if (fixed_scale_ > fits) {
-            std::fprintf(stderr, "soridora: --scale %d does not fit the display's %d x %d; using --scale %d\n",
+            std::fputs("soridora: ", stderr);
+            std::fprintf(stderr, gettext("--scale %d does not fit the display's %d x %d; using --scale %d\n"),
                          fixed_scale_, usable.w, usable.h, fits);
             fixed_scale_ = fits;
         } else if (fixed_scale_) {
@@ -216,7 +218,8 @@ private:
     }
 
     static void report_no_sound() {
-        std::fprintf(stderr, "soridora: no sound device (%s); the beep stays silent\n", SDL_GetError());
+        std::fputs("soridora: ", stderr);
+        std::fprintf(stderr, gettext("no sound device (%s); the beep stays silent\n"), SDL_GetError());
     }
 
     void open_audio() {
@@ -308,7 +311,8 @@ private:
     void save_picture() {
         try {
             const auto path = save_snapshot(shown_, pictures_folder(std::getenv), std::time(nullptr));
-            std::fprintf(stderr, "soridora: saved the picture as %s\n", path.c_str());
+            std::fputs("soridora: ", stderr);
+            std::fprintf(stderr, gettext("saved the picture as %s\n"), path.c_str());
             notice_ = std::string(window_texts::kSaved) + path.filename().string();
             notice_until_ = Clock::now() + std::chrono::seconds(2);
             relabel();
