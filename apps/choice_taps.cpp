@@ -1,5 +1,7 @@
 #include "choice_taps.h"
 
+#include <iterator>
+
 #include "conversions.h"
 #include "state.h"
 
@@ -14,7 +16,7 @@ int label_column() { return to_int16(NX - kLabelCells); }
 
 // The list's number labels stand where the state puts them.
 bool list_shown(const TextGrid& text) {
-    if (MENUSUNEXT < 1 || MENUSUNEXT > 9) return false;
+    if (MENUSUNEXT < 1 || MENUSUNEXT >= static_cast<int>(std::size(MSGNEXT))) return false;
     for (int item = 1; item <= MENUSUNEXT; ++item) {
         const int row = row_of(item), column = label_column();
         if (row < 0 || row >= kTextRows || column < 0 || column >= kTextColumns) return false;

@@ -25,6 +25,7 @@ std::string key_text(const HostKey& key, const FunctionKeys& function_keys) {
         case Kind::Space: return std::string(kKeySpace);
         case Kind::Function: return function_keys.text(key.function);
         case Kind::Other: return {};  // means nothing to a list, goes on at a prompt
+        case Kind::Pause: return {};  // taken by the runtime before it is a text
     }
     return {};
 }

@@ -50,13 +50,17 @@ Runtime& Runtime::active() {
     return *active_runtime;
 }
 
-// Keys typed while paused are not kept.
-void Runtime::key_pressed(const HostKey& key) {
-    if (!paused_) keys_.push(key_text(key, function_keys_));
+bool Runtime::pauses(const HostKey& key) const {
+    return key.kind == HostKey::Kind::Pause || (key.kind == HostKey::Kind::Space && !at_key_wait_ && !timed_input_);
 }
 
-void Runtime::pause_pressed() {
-    if (!at_key_wait_) paused_ = !paused_;
+// Keys typed while paused are not kept.
+void Runtime::key_pressed(const HostKey& key) {
+    if (pauses(key)) {
+        if (!at_key_wait_) paused_ = !paused_;
+    } else if (!paused_ && next_opening_ == opening_.size()) {
+        keys_.push(key_text(key, function_keys_));
+    }
 }
 
 void Runtime::hold() {
@@ -71,7 +75,7 @@ void Runtime::hold() {
 }
 
 void Runtime::pointer_pressed(int x, int y) {
-    if (!taps_ || !at_key_wait_ || !keys_.empty()) return;
+    if (!taps_ || !at_key_wait_ || !keys_.empty() || next_opening_ < opening_.size()) return;
     for (const HostKey& key : taps_->keys_for_tap(x, y, screen_.text())) key_pressed(key);
 }
 
@@ -91,7 +95,6 @@ void Runtime::take_events() {
 
 void Runtime::attend() {
     if (timed_input_) take_events();
-    if (paused_) hold();
 }
 
 void Runtime::present_if_due(Clock::time_point now) {
@@ -184,7 +187,7 @@ std::string Runtime::input() {
     at_key_wait_ = true;
     for (;;) {
         take_events();
-        if (keys_.empty() && next_opening_ < opening_.size()) key_pressed(opening_[next_opening_++]);
+        if (keys_.empty() && next_opening_ < opening_.size()) keys_.push(key_text(opening_[next_opening_++], function_keys_));
         if (auto text = keys_.pop()) {
             at_key_wait_ = false;
             if (trace_.enabled()) trace_.line(join({"INPUT", Trace::quoted(*text)}));

@@ -61,12 +61,15 @@ public:
 private:
     void key_pressed(const HostKey& key) override;
     // A tap counts only while the program waits for a key with none typed
-    // ahead, so that impatient tapping does not skip what comes next.
+    // ahead, so that impatient tapping does not skip what comes next.  Keys
+    // and taps count for nothing while the opening keys are being typed.
     void pointer_pressed(int x, int y) override;
     void close_requested() override;
-    void pause_pressed() override;
     void pass_time_chosen(std::chrono::nanoseconds pass_time) override { pacer_.set_pass_time(pass_time); }
-    bool waiting_for_key() const override { return at_key_wait_ && keys_.empty(); }
+    // Pause, and Space while the program draws, pause its clock or resume
+    // it; at a key wait Space is the program's key and Pause does nothing.
+    // Scripted input keeps Space a key, as the script says.
+    bool pauses(const HostKey& key) const;
     // While paused no pass runs and nothing is drawn: the runtime blocks in
     // the backend until the pause ends or the window is closed, then starts
     // its schedule afresh.

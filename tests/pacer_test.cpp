@@ -145,7 +145,7 @@ public:
         if (timeout) {
             clock_.advance(*timeout);
             if (next_key_ == after_key_ && ++waits_since_key_ == nth_ && !paused_) {
-                sink.pause_pressed();
+                sink.key_pressed(HostKey{HostKey::Kind::Pause});
                 paused_ = true;
                 passes_at_pause = Runtime::active().passes();
             }
@@ -156,7 +156,7 @@ public:
             passes_when_held = Runtime::active().passes();
             clock_.advance(5s);
             sink.key_pressed(HostKey{HostKey::Kind::Character, 'x'});  // typed while paused: not kept
-            sink.pause_pressed();
+            sink.key_pressed(HostKey{HostKey::Kind::Pause});
             paused_ = false;
             return;
         }

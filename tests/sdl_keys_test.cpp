@@ -22,6 +22,7 @@ TEST(WindowKeys, KeyCodesAndModifiersBecomeHostKeys) {
         {SDLK_RIGHT, KMOD_NONE, HostKey{Kind::Right}},
         {SDLK_ESCAPE, KMOD_NONE, HostKey{Kind::Escape}},
         {SDLK_SPACE, KMOD_NONE, HostKey{Kind::Space}},
+        {SDLK_PAUSE, KMOD_NONE, HostKey{Kind::Pause}},
         {SDLK_F1, KMOD_NONE, HostKey{Kind::Function, 0, 1}},
         {SDLK_F12, KMOD_NONE, HostKey{Kind::Function, 0, 12}},
         {SDLK_KP_0, KMOD_NONE, HostKey{Kind::Character, '0'}},

@@ -21,6 +21,9 @@ TEST(SharpScale, ThePictureFillsTheLargestAreaOfItsShapeOrKeepsAFixedFactor) {
         {1536, 864, 0, {77, 0, 1382, 864, 2}},     {640, 400, 0, {0, 0, 640, 400, 1}},
         {2560, 1600, 0, {0, 0, 2560, 1600, 4}},    {1920, 1080, 2, {320, 140, 1280, 800, 2}},
         {1024, 768, 1, {192, 184, 640, 400, 1}},
+        // A fixed factor larger than the area fills it instead.
+        {700, 450, 2, {0, 6, 700, 437, 1}},       {640, 400, 3, {0, 0, 640, 400, 1}},
+        {600, 300, 1, {60, 0, 480, 300, 1}},
     };
     for (const auto& c : cases) {
         const Placement p = place_picture(c.width, c.height, c.fixed);
@@ -41,8 +44,9 @@ TEST(SharpScale, PointsOfTheScreenFallOnPicturePixels) {
     EXPECT_FALSE(p.to_picture(96 + 1728, 10, x, y));
 }
 
+// The area drawn into, exactly its size, so that a drawing past it is caught.
 struct Target {
-    explicit Target(const Placement& p) : width(p.left * 2 + p.width), pixels(std::size_t(width) * (p.top * 2 + p.height)) {}
+    Target(int width, int height) : width(width), pixels(std::size_t(width) * height) {}
     int width;
     std::vector<std::uint32_t> pixels;
 };
@@ -58,7 +62,7 @@ TEST(SharpScale, WholeMultiplesAreExactCopies) {
     const auto picture = stripes();
     for (const auto& [width, height] : {std::pair(640, 400), std::pair(1280, 800), std::pair(1920, 1200)}) {
         const Placement p = place_picture(width, height, 0);
-        Target target(p);
+        Target target(width, height);
         SharpScaler(p).draw(picture.data(), kScreenWidth, kWholeScreen, target.pixels.data(), target.width);
         for (int y = 0; y < height; y += 7)
             for (int x = 0; x < width; ++x)
@@ -76,7 +80,7 @@ TEST(SharpScale, NoColumnIsTwiceAsWideAsItsNeighbour) {
     for (const auto& [width, height] :
          {std::pair(1024, 768), std::pair(1366, 768), std::pair(1920, 1080), std::pair(1536, 864), std::pair(960, 600)}) {
         const Placement p = place_picture(width, height, 0);
-        Target target(p);
+        Target target(width, height);
         SharpScaler(p).draw(picture.data(), kScreenWidth, kWholeScreen, target.pixels.data(), target.width);
         const std::uint32_t* row = &target.pixels[std::size_t(p.top + 10) * target.width + p.left];
         auto brightness = [&](int x) { return (row[x] & 0xFF) / 255.0; };
@@ -93,11 +97,12 @@ TEST(SharpScale, NoColumnIsTwiceAsWideAsItsNeighbour) {
 }
 
 TEST(SharpScale, ARedrawnBoxGivesThePixelsOfAWholeRedraw) {
-    for (const auto& [width, height, fixed] : {std::tuple(1920, 1080, 0), std::tuple(1024, 768, 0), std::tuple(1920, 1080, 2)}) {
+    for (const auto& [width, height, fixed] :
+         {std::tuple(1920, 1080, 0), std::tuple(1024, 768, 0), std::tuple(1920, 1080, 2), std::tuple(700, 450, 2)}) {
         const Placement p = place_picture(width, height, fixed);
         const SharpScaler scaler(p);
         auto picture = stripes();
-        Target partly(p), wholly(p);
+        Target partly(width, height), wholly(width, height);
         scaler.draw(picture.data(), kScreenWidth, kWholeScreen, partly.pixels.data(), partly.width);
         const Box changed{300, 100, 303, 260};
         for (int y = changed.top; y < changed.bottom; ++y)

@@ -13,6 +13,7 @@ std::optional<HostKey> host_key(SDL_Keycode code, Uint16 modifiers) {
         case SDLK_RIGHT: return HostKey{Kind::Right};
         case SDLK_ESCAPE: return HostKey{Kind::Escape};
         case SDLK_SPACE: return HostKey{Kind::Space};
+        case SDLK_PAUSE: return HostKey{Kind::Pause};
         default: break;
     }
     if (code >= SDLK_F1 && code <= SDLK_F12) return HostKey{Kind::Function, 0, int(code - SDLK_F1) + 1};

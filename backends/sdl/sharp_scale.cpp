@@ -14,7 +14,9 @@ bool Placement::to_picture(int x, int y, int& picture_x, int& picture_y) const {
 
 Placement place_picture(int width, int height, int fixed_factor) {
     Placement placement;
-    if (fixed_factor > 0) {
+    // A fixed factor that the area cannot hold gives way to filling it, so
+    // that the picture never reaches past the area.
+    if (fixed_factor > 0 && kScreenWidth * fixed_factor <= width && kScreenHeight * fixed_factor <= height) {
         placement.width = kScreenWidth * fixed_factor;
         placement.height = kScreenHeight * fixed_factor;
         placement.whole = fixed_factor;

@@ -23,7 +23,7 @@ struct Placement {
 };
 
 // The largest 640:400 area that fits `width` x `height`, centred; with a
-// fixed whole factor, the picture at that factor, centred.
+// fixed whole factor, the picture at that factor, centred, where it fits.
 Placement place_picture(int width, int height, int fixed_factor);
 
 // Draws the picture's pixels onto a target of 32-bit pixels with 8-bit

@@ -249,13 +249,9 @@ private:
                 break;
             case SDL_KEYDOWN:
                 if (kept_for_the_window(event.key)) break;
-                // Pause, and Space while the program draws, pause its clock.
-                if (event.key.keysym.sym == SDLK_PAUSE ||
-                    (event.key.keysym.sym == SDLK_SPACE && !sink.waiting_for_key())) {
-                    if (!event.key.repeat) sink.pause_pressed();
-                    break;
-                }
-                if (const auto key = host_key(event.key.keysym.sym, event.key.keysym.mod)) sink.key_pressed(*key);
+                if (const auto key = host_key(event.key.keysym.sym, event.key.keysym.mod);
+                    key && !(event.key.repeat && key->kind == HostKey::Kind::Pause))
+                    sink.key_pressed(*key);
                 break;
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_CLOSE) sink.close_requested();

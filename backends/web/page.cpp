@@ -18,7 +18,6 @@ namespace {
 // A key travels as one number: a printable character its code, Enter 256,
 // Up 257, Down 258, Left 259, Right 260, Esc 261, Space 262, Pause 263, any
 // other key 264, F1-F12 301-312; a tap at picture pixel (x, y) as kTap + y * 640 + x.
-constexpr int kPause = 263;
 constexpr int kTap = 0x100000;
 EM_JS(int, page_take_key, (), { return soridoraProgram.takeKey(); });
 EM_ASYNC_JS(void, page_wait, (double milliseconds), { await soridoraProgram.wait(milliseconds); });
@@ -50,6 +49,7 @@ std::optional<HostKey> host_key(int code) {
         case 260: return HostKey{Kind::Right};
         case 261: return HostKey{Kind::Escape};
         case 262: return HostKey{Kind::Space};
+        case 263: return HostKey{Kind::Pause};
         case 264: return HostKey{Kind::Other};
         default: break;
     }
@@ -59,12 +59,10 @@ std::optional<HostKey> host_key(int code) {
 
 class PageBackend final : public Backend {
 public:
-    // Pause, and Space while the program draws, pause its clock; the pace
-    // chosen on the page takes effect at once.
+    // The pace chosen on the page takes effect at once.
     void gather_events(EventSink& sink) override {
         while (const int code = page_take_key()) {
             if (code >= kTap) sink.pointer_pressed((code - kTap) % kScreenWidth, (code - kTap) / kScreenWidth);
-            else if (code == kPause || (code == 262 && !sink.waiting_for_key())) sink.pause_pressed();
             else if (const auto key = host_key(code)) sink.key_pressed(*key);
         }
         if (const double pass_us = page_pass_us(); pass_us != pass_us_) {

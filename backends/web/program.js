@@ -16,6 +16,7 @@
 //                  { icon: [rgba, width, height] }
 //                  { paused }                    the program's clock held or going
 //                  { picture: id, blob }         the picture asked for
+//                  { notice }                    a line to show for a while
 //                  { ended: status }
 // The program's main() waits until startProgram has been called.
 let programStarted = false, programAwaited = false;
@@ -101,12 +102,13 @@ function startProgram(canvas, port, search, wasm) {
     context.restore();
   }
 
-  let searchPassUs = new URLSearchParams(search).get('pass-us');
+  const searchPassUs = new URLSearchParams(search).get('pass-us');
   let chosenPassUs = null;
   port.onmessage = ({ data }) => {
     if ('size' in data) return resize(data.size[0], data.size[1]);
     if ('passUs' in data) return void (chosenPassUs = data.passUs);
     if ('picture' in data) return void pngOf(pictureCanvas).then(blob => tell({ picture: data.picture, blob }));
+    if (!('key' in data)) return;
     if (keys.length < kMaxKeys) keys.push(data.key);
     else tell({ keysHandled: ++keysHandled });
     if (wake) wake();
@@ -175,7 +177,7 @@ function startProgram(canvas, port, search, wasm) {
     // else ?pace=F on 10 microseconds, else 10.
     passUs() {
       if (chosenPassUs !== null) return chosenPassUs;
-      const value = searchPassUs === null ? NaN : Number(searchPassUs);
+      const value = searchPassUs === null || searchPassUs === '' ? NaN : Number(searchPassUs);
       if (Number.isInteger(value) && value >= 0 && value <= 1e6) return value;
       const pace = Number(new URLSearchParams(search).get('pace'));
       return pace >= 0.25 && pace <= 4 ? 10 / pace : 10;

@@ -32,12 +32,8 @@ public:
     // A tap or click at picture pixel (x, y) of the 640 x 400 picture.
     virtual void pointer_pressed(int x, int y) = 0;
     virtual void close_requested() = 0;
-    // Pauses the program's clock, or resumes it; nothing while it waits for a key.
-    virtual void pause_pressed() = 0;
     // A new nominal time of one pass of a pause.
     virtual void pass_time_chosen(std::chrono::nanoseconds pass_time) = 0;
-    // Whether the program waits for a key now (where Space is its key, not pause).
-    virtual bool waiting_for_key() const = 0;
 
 protected:
     ~EventSink() = default;

@@ -7,7 +7,8 @@ namespace soridora {
 struct HostKey {
     // Other: any other key a keyboard has (Page Down, Tab, Home, ...), which
     // a presentation clicker sends too.
-    enum class Kind { Character, Enter, Up, Down, Left, Right, Escape, Space, Function, Other };
+    // Pause: the key that pauses the program's clock, never the program's.
+    enum class Kind { Character, Enter, Up, Down, Left, Right, Escape, Space, Function, Other, Pause };
     Kind kind = Kind::Character;
     char character = 0;  // Character: a printable ASCII character
     int function = 0;    // Function: 1 to 12
