@@ -21,8 +21,9 @@ STORM_KEYS ?= 1000000
 # its state, a key typist and a screenshot tool for the window tests, Xlib for a close request sent
 # from outside, what the package is made and checked with, and the page with
 # Chromium for its test); clang with its sanitizer and fuzzer runtimes for
-# the checked builds; what the page is built with.
-RUN_PACKAGES := cmake make g++ libsdl2-dev libpng-dev libasound2-dev
+# the checked builds; what the page is built with.  giflib writes the
+# recordings' animated GIFs (and reads them back in the tests).
+RUN_PACKAGES := cmake make g++ libsdl2-dev libpng-dev libasound2-dev libgif-dev
 WEB_PACKAGES := emscripten binaryen nodejs
 TEST_PACKAGES := $(RUN_PACKAGES) $(WEB_PACKAGES) libgtest-dev googletest libx11-dev \
                  xvfb xauth openbox x11-utils xdotool imagemagick dpkg-dev desktop-file-utils groff-base chromium
