@@ -40,21 +40,28 @@ fs::path pictures_folder(const Environment& environment) {
     return fs::current_path(error);
 }
 
-fs::path save_snapshot(const IndexedImage& frame, const fs::path& folder, std::time_t when) {
+fs::path free_picture_path(const fs::path& folder, std::time_t when, std::string_view extension, int attempt) {
     char stamp[32];
     std::tm local{};
     localtime_r(&when, &local);
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    for (int attempt = 1;; ++attempt) {
+    for (;; ++attempt) {
         const std::string suffix = attempt == 1 ? "" : "-" + std::to_string(attempt);
-        const fs::path path = folder / ("soridora-" + std::string(stamp) + suffix + ".png");
+        const fs::path path = folder / ("soridora-" + std::string(stamp) + suffix + std::string(extension));
         std::error_code error;
-        if (fs::exists(path, error)) continue;
+        if (!fs::exists(path, error)) return path;
+    }
+}
+
+fs::path save_snapshot(const IndexedImage& frame, const fs::path& folder, std::time_t when) {
+    for (int attempt = 1;; ++attempt) {
+        const fs::path path = free_picture_path(folder, when, ".png", attempt);
         PendingFile file(path.string(), "the picture");
         try {
             write_png(file, frame, false);
             return path;
         } catch (const FileError&) {
+            std::error_code error;
             if (!fs::exists(path, error)) throw;  // else taken meanwhile: the next name
         }
     }

@@ -1,11 +1,13 @@
-// Pictures saved from the window on request: soridora-YYYYMMDD-HHMMSS.png in
-// the user's pictures folder, never over an existing file.
+// Pictures saved from the window on request: soridora-YYYYMMDD-HHMMSS.png
+// (or .gif, for a recording) in the user's pictures folder, never over an
+// existing file.
 #pragma once
 
 #include <ctime>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "image.h"
 
@@ -21,5 +23,10 @@ std::filesystem::path pictures_folder(const Environment& environment);
 // "-3" and so on added while the name is taken.  Returns the path written;
 // throws FileError when the folder cannot be written.
 std::filesystem::path save_snapshot(const IndexedImage& frame, const std::filesystem::path& folder, std::time_t when);
+
+// The first of those names with `extension` (".gif") that no file in
+// `folder` has, from the `attempt`th on.
+std::filesystem::path free_picture_path(const std::filesystem::path& folder, std::time_t when,
+                                        std::string_view extension, int attempt = 1);
 
 }  // namespace soridora
