@@ -393,7 +393,8 @@ private:
         // Over the corner, in the margin beside the picture where there is one; the recording's mark below.
         const int scale = std::max(1, placement_.whole / 2);
         int top = 4 * scale;
-        if (const std::string_view label = paused_ ? window_texts::kPaused : notice_until_ ? notice_ : ""; !label.empty()) {
+        const std::string_view label = paused_ ? window_texts::kPaused : notice_until_ ? std::string_view(notice_) : "";
+        if (!label.empty()) {
             rects[count] = draw_label(canvas, 4 * scale, top, scale, label);
             top += rects[count++].h + 2 * scale;
         }
