@@ -1,17 +1,21 @@
 // Measures what pacing and presenting cost in the window, against their
-// targets: a paced animation at every size the window is shown at, a key
-// wait, the time from a key press to the changed picture, start-up; and the
-// headless tour of every animation.  Each figure is printed beside its
+// targets: a paced animation at every size the window is shown at, and
+// while it records a GIF, a key wait, the time from a key press to the
+// changed picture, start-up; the headless tour of every animation; and the
+// headless recordings: the prism's GIF and the album.  Each figure is printed beside its
 // target; the exit status is 1 when one is missed by more than the noise of
 // a shared machine.
 //
 //   soridora_bench            (make bench runs it under a virtual display)
 #include <SDL.h>
+#include <unistd.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -21,9 +25,12 @@
 #include <vector>
 
 #include "choice_taps.h"
+#include "gif_file.h"
 #include "headless.h"
+#include "host.h"
 #include "icon.h"
 #include "operations.h"
+#include "recording.h"
 #include "routines.h"
 #include "run.h"
 #include "runtime.h"
@@ -170,12 +177,16 @@ std::size_t prism_lines() {
 }
 
 // The prism paced in the window, every prompt answered at once from keys
-// typed ahead.  Returns its CPU as a share of wall, in per cent.
-double paced_prism(const char* where, const WindowOptions& options) {
+// typed ahead, and recorded as a GIF in memory where asked.  Returns its
+// CPU as a share of wall, in per cent.
+double paced_prism(const char* where, const WindowOptions& options, bool record = false) {
     const std::size_t drawn = prism_lines();
     auto window = open_window(options);
+    std::ostringstream gif_bytes;
+    GifRecording gif(gif_bytes);
+    RecordingBackend recording(*window, {&gif});
     Trace trace;
-    Runtime runtime(*window, trace, kPassTime);
+    Runtime runtime(record ? static_cast<Backend&>(recording) : *window, trace, kPassTime);
     PsCLS();
     for (int i = 0; i < 2000; ++i) PbCheckTrapMsg();  // the first frame is shown before measuring
     prism_settings();
@@ -188,6 +199,7 @@ double paced_prism(const char* where, const WindowOptions& options) {
     at_most("CPU, share of wall", 100 * span.cpu_ms / span.wall_ms, 1.5, "%");
     at_most("main-thread wake-ups per second", span.wake_ups / (span.wall_ms / 1000), 150, "/s");
     at_most("wall off nominal", 100 * std::abs(span.wall_ms - nominal_ms) / nominal_ms, 1, "%");
+    if (record) gif.finish();
     return 100 * span.cpu_ms / span.wall_ms;
 }
 
@@ -282,7 +294,10 @@ void headless_tour() {
 
 void window_figures() {
     start_up();
-    paced_prism("scale 1", {1, title_icon()});
+    const double plain = paced_prism("scale 1", {1, title_icon()});
+    const double recorded = paced_prism("scale 1, recording a GIF", {1, title_icon()}, true);
+    std::printf("recording a GIF in the window\n");
+    at_most("CPU beyond scale 1's, share of wall", std::max(0.0, recorded - plain), 1, "%");
     const double whole = paced_prism("scale 2", {2, title_icon()});
     const double filled = paced_prism("fullscreen", {0, title_icon(), true});
     std::printf("filling the screen, sharp, against a whole factor\n");
@@ -290,6 +305,37 @@ void window_figures() {
     key_wait_and_response();
     paused();
     tap_response();
+}
+
+// Runs the whole command line with no window, and times it.
+double host_ms(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), "soridora");
+    std::vector<char*> argv;
+    for (auto& argument : arguments) argv.push_back(argument.data());
+    const auto no_window = [](const HostOptions&) -> std::unique_ptr<Backend> { throw NoDisplay{"no window here"}; };
+    int status = 0;
+    const double ms = measure([&] { status = host_main(int(argv.size()), argv.data(), START, no_window); }).wall_ms;
+    if (status != kExitOk) {
+        std::printf("  soridora ended with status %d\n", status);
+        ++misses;
+    }
+    return ms;
+}
+
+void recording_figures() {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("soridora-bench-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path gif = dir / "prism.gif";
+    double fastest = 1e9;
+    for (int run = 0; run < 3; ++run)
+        fastest = std::min(fastest, host_ms({"--headless", "--solid", "prism", "--speed", "3", "--spacing", "1",
+                                             "--height", "3", "--keys", "a a a a a a", "--record", gif.string()}));
+    std::printf("headless recordings at the nominal pace of 10 us a pass\n");
+    at_most("GIF of the prism at 遅い, 狭い, 高い: size", double(fs::file_size(gif)) / 1000, 400, "KB");
+    at_most("GIF of the prism at 遅い, 狭い, 高い: fastest of 3", fastest, 500, "ms");
+    at_most("the album of the six solids", host_ms({"--album", (dir / "album").string()}), 5000, "ms");
+    fs::remove_all(dir);
 }
 
 }  // namespace
@@ -305,6 +351,7 @@ int main() {
         ++soridora::misses;
     }
     soridora::headless_tour();
+    soridora::recording_figures();
     std::printf(soridora::misses ? "\n%d figures missed their targets\n" : "\nevery figure met its target\n",
                 soridora::misses);
     return soridora::misses ? 1 : 0;

@@ -23,7 +23,7 @@ void quiet_warning(png_structp, png_const_charp) {}
 
 void flush_stream(png_structp png) { static_cast<std::ostream*>(png_get_io_ptr(png))->flush(); }
 
-bool encode(std::ostream& out, const IndexedImage& image) {
+bool encode(std::ostream& out, const IndexedImage& image, const Palette& colours) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quiet_error, quiet_warning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
@@ -39,7 +39,7 @@ bool encode(std::ostream& out, const IndexedImage& image) {
     png_set_IHDR(png, info, image.width, image.height, 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color palette[16];
-    for (int i = 0; i < 16; ++i) palette[i] = {kPalette[i].r, kPalette[i].g, kPalette[i].b};  // the palette itself, not pixels
+    for (int i = 0; i < 16; ++i) palette[i] = {colours[i].r, colours[i].g, colours[i].b};  // the palette itself, not pixels
     png_set_PLTE(png, info, palette, 16);
     png_write_info(png, info);
     for (int y = 0; y < image.height; ++y) {
@@ -53,17 +53,17 @@ bool encode(std::ostream& out, const IndexedImage& image) {
     return bool(out);
 }
 
-std::optional<std::uint8_t> palette_index(const png_byte* rgb) {
-    for (std::size_t i = 0; i < kPalette.size(); ++i)
-        if (kPalette[i].r == rgb[0] && kPalette[i].g == rgb[1] && kPalette[i].b == rgb[2])
+std::optional<std::uint8_t> palette_index(const png_byte* rgb, const Palette& palette) {
+    for (std::size_t i = 0; i < palette.size(); ++i)
+        if (palette[i].r == rgb[0] && palette[i].g == rgb[1] && palette[i].b == rgb[2])
             return static_cast<std::uint8_t>(i);
     return std::nullopt;
 }
 
 }  // namespace
 
-void encode_png(PendingFile& file, const IndexedImage& image) {
-    if (!encode(file.stream(), image) && file.stream()) file.fail("libpng could not encode it");
+void encode_png(PendingFile& file, const IndexedImage& image, const Palette& palette) {
+    if (!encode(file.stream(), image, palette) && file.stream()) file.fail("libpng could not encode it");
 }
 
 void write_png(const std::string& path, const IndexedImage& image) {
@@ -72,7 +72,7 @@ void write_png(const std::string& path, const IndexedImage& image) {
     file.commit();
 }
 
-IndexedImage read_png(const std::string& path) {
+IndexedImage read_png(const std::string& path, const Palette& palette) {
     png_image png{};
     png.version = PNG_IMAGE_VERSION;
     auto fail = [&](const std::string& why) -> FileError {
@@ -88,7 +88,7 @@ IndexedImage read_png(const std::string& path) {
     image.height = static_cast<int>(png.height);
     image.pixels.resize(std::size_t(image.width) * image.height);
     for (std::size_t i = 0; i < image.pixels.size(); ++i) {
-        const auto index = palette_index(&rgb[i * 3]);
+        const auto index = palette_index(&rgb[i * 3], palette);
         if (!index)
             throw fail("the colour at (" + std::to_string(i % image.width) + ", " + std::to_string(i / image.width) +
                        ") is not one of the 16");

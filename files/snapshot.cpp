@@ -40,20 +40,28 @@ fs::path pictures_folder(const Environment& environment) {
     return fs::current_path(error);
 }
 
-// The picture is written once, under a temporary name, and then given the
-// first free name: two windows saving in the same second get one each.
-fs::path save_snapshot(const IndexedImage& frame, const fs::path& folder, std::time_t when) {
+std::string picture_name(std::time_t when, std::string_view extension, int attempt) {
     char stamp[32];
     std::tm local{};
     localtime_r(&when, &local);
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    PendingFile file(NewFileIn{folder}, "the picture");
-    encode_png(file, frame);
+    const std::string suffix = attempt == 1 ? "" : "-" + std::to_string(attempt);
+    return "soridora-" + std::string(stamp) + suffix + std::string(extension);
+}
+
+// The file is written once, under a temporary name, and then given the
+// first free name: two windows saving in the same second get one each.
+fs::path commit_picture(PendingFile& file, const fs::path& folder, std::time_t when, std::string_view extension) {
     for (int attempt = 1;; ++attempt) {
-        const std::string suffix = attempt == 1 ? "" : "-" + std::to_string(attempt);
-        const std::string name = "soridora-" + std::string(stamp) + suffix + ".png";
+        const std::string name = picture_name(when, extension, attempt);
         if (file.commit_new(name)) return folder / name;
     }
+}
+
+fs::path save_snapshot(const IndexedImage& frame, const fs::path& folder, std::time_t when) {
+    PendingFile file(NewFileIn{folder}, "the picture");
+    encode_png(file, frame);
+    return commit_picture(file, folder, when, ".png");
 }
 
 }  // namespace soridora

@@ -5,11 +5,16 @@
 #include <set>
 #include <iostream>
 
+#include "album.h"
+#include "gif_file.h"
 #include "headless.h"
 #include "messages.h"
+#include "look.h"
 #include "pending_file.h"
 #include "png_file.h"
+#include "recording.h"
 #include "run.h"
+#include "stages.h"
 
 namespace soridora {
 namespace {
@@ -25,13 +30,24 @@ long parse_number(const std::string& option, const std::string& value, long mini
     return number;
 }
 
+std::chrono::nanoseconds seconds_value(const std::string& option, const std::string& value) {
+    char* end = nullptr;
+    const double seconds = std::strtod(value.c_str(), &end);
+    if (value.empty() || end != value.c_str() + value.size() || !std::isfinite(seconds) || seconds < 0 || seconds > 60)
+        throw UsageError{option + " takes a number of seconds from 0 to 60, not '" + value + "'"};
+    return std::chrono::nanoseconds(std::llround(seconds * 1e9));
+}
+
+bool records(const HostOptions& options) { return !options.record_path.empty() || !options.stages_path.empty(); }
+
 // The pace asked for: --pass-us, or --pace on the window's 10 microseconds a
-// pass; headless runs go as fast as they can unless asked.
+// pass; headless runs go as fast as they can unless asked, or record at the
+// window's pace.
 std::chrono::nanoseconds pass_time(const HostOptions& options) {
     using std::chrono::microseconds;
     if (options.pass_us) return microseconds(*options.pass_us);
     if (options.pace) return std::chrono::nanoseconds(std::llround(kWindowPassTime.count() / *options.pace));
-    return options.headless ? std::chrono::nanoseconds(0) : kWindowPassTime;
+    return options.headless && !records(options) ? std::chrono::nanoseconds(0) : kWindowPassTime;
 }
 
 }  // namespace
@@ -61,7 +77,17 @@ std::string usage_text() {
                "                    KEY@N arrives while the program works, N passes of its\n"
                "                    pauses after the key before (Close@500: closed mid-pause)\n"
                "    --png FILE      write the final screen to FILE (640 x 400)\n"
-               "                    (--pass-us defaults to 0 here)\n"
+               "                    (--pass-us defaults to 0 here, and to 10 where it records)\n"
+               "  --record FILE.gif record the run as an animated GIF (in the window too;\n"
+               "                    there Shift+F12 starts and stops a recording as well)\n"
+               "  --hold SECONDS    how long the GIF holds the picture at each key wait (2)\n"
+               "  --stages DIR      the picture at every key wait as DIR/01.png, 02.png, ...\n"
+               "                    with DIR/index.html showing them in order, for printing\n"
+               "  --album DIR       every solid at the middle settings, as its stages and its\n"
+               "                    GIF, with DIR/index.html naming them (made headless)\n"
+               "  --look NAME       how the files look: screen (the default) or print\n"
+               "                    (white paper, darker colours apart in grey, dark text)\n"
+               "  --no-text         files with the graphics alone, without the text\n"
                "  --help            show this text\n"
                "  --version         show the version\n")) +
            gettext("\n"
@@ -70,6 +96,7 @@ std::string usage_text() {
                    "  any key, a tap         go on to the next stage of a solid\n"
                    "  Alt+Enter, F11         switch between the window and the whole screen\n"
                    "  F12                    save the picture in the Pictures folder\n"
+                   "  Shift+F12              start or stop recording an animated GIF there\n"
                    "  Pause                  pause and go on (Space too, while a solid is drawn)\n") +
            gettext("\n"
                    "The manual: man soridora.  The same program runs in a web browser, as a page\n"
@@ -130,6 +157,21 @@ HostOptions parse_options(const std::vector<std::string>& arguments) {
             any_setting = true;
         } else if (option == "--pace") {
             lesson([&] { options.pace = pace_value(option, value()); });
+        } else if (option == "--record") {
+            options.record_path = value();
+            if (!options.record_path.ends_with(".gif"))
+                throw UsageError{"--record writes a GIF: '" + options.record_path + "' does not end in .gif"};
+        } else if (option == "--stages") {
+            options.stages_path = value();
+        } else if (option == "--album") {
+            options.album_path = value();
+        } else if (option == "--hold") {
+            options.hold = seconds_value(option, value());
+        } else if (option == "--look") {
+            options.look = value();
+            if (!look_named(options.look)) throw UsageError{"unknown look '" + options.look + "' (the looks are screen and print)"};
+        } else if (option == "--no-text") {
+            options.text = false;
         } else {
             throw UsageError{formatted(gettext("unknown option '%s'"), option.c_str())};
         }
@@ -141,29 +183,60 @@ HostOptions parse_options(const std::vector<std::string>& arguments) {
     if (any_setting && start.solid.empty()) throw UsageError{gettext("--speed, --spacing and --height go with --solid")};
     if (options.pace && options.pass_us) throw UsageError{gettext("--pace and --pass-us both set the pace: give one")};
     if (!start.solid.empty()) options.start = start;
+    const bool writes_pictures = !options.png_path.empty() || records(options) || !options.album_path.empty();
+    if ((seen.count("--look") || !options.text) && !writes_pictures)
+        throw UsageError{"--look and --no-text go with --png, --record, --stages or --album"};
+    if (seen.count("--hold") && options.record_path.empty() && options.album_path.empty())
+        throw UsageError{"--hold goes with --record or --album"};
+    if (!options.album_path.empty() && (options.headless || !options.keys.empty() || options.start || options.pace ||
+                                        records(options) || !options.png_path.empty() ||
+                                        !options.trace_path.empty() || options.fullscreen || options.scale))
+        throw UsageError{"--album makes its own runs: it goes with --look, --no-text, --hold and --pass-us alone"};
     return options;
 }
 
-// Both files are opened before the run, so that a path that cannot be
-// written is named at once, and appear only once the run is over.
+// Every file is opened before the run, so that a path that cannot be
+// written is named at once, and appears only once the run is over.  A
+// recording follows the program's nominal clock: headless, it is made
+// without waiting.
 int run_host(const HostOptions& options, void (*program)(), const WindowFactory& open_window, const TapMap* taps) {
     if (!options.trace_path.empty() && !options.png_path.empty() && same_file(options.trace_path, options.png_path))
         throw UsageError{"--png " + options.png_path + " and --trace " + options.trace_path + " are the same file"};
-    std::optional<PendingFile> trace_file, png_file;
+    Look look = *look_named(options.look);
+    look.text = options.text;
+    if (!options.album_path.empty()) {
+        make_album(options.album_path, look, options.hold, pass_time(options), program);
+        return kExitOk;
+    }
+
+    std::optional<PendingFile> trace_file, png_file, record_file;
     if (!options.trace_path.empty()) trace_file.emplace(options.trace_path, "the trace");
     if (!options.png_path.empty()) png_file.emplace(options.png_path, "the picture");
+    if (!options.record_path.empty()) record_file.emplace(options.record_path, "the recording");
+    std::optional<StagePictures> stages;
+    if (!options.stages_path.empty()) stages.emplace(options.stages_path, look, "soridora");
+    std::optional<GifRecording> gif;
+    if (record_file) gif.emplace(record_file->stream(), look, options.hold);
+    std::vector<Recorder*> recorders;
+    if (gif) recorders.push_back(&*gif);
+    if (stages) recorders.push_back(&*stages);
 
-    std::unique_ptr<Backend> backend;
-    if (options.headless) backend = std::make_unique<HeadlessBackend>(options.keys);
-    else backend = open_window(options);
+    std::unique_ptr<Backend> shown;
+    if (options.headless) shown = std::make_unique<HeadlessBackend>(options.keys);
+    else shown = open_window(options);
+    std::optional<RecordingBackend> recording;
+    if (!recorders.empty()) recording.emplace(*shown, recorders);
+    Backend& backend = recording ? *recording : *shown;
 
     Trace trace(trace_file ? &trace_file->stream() : nullptr);
     RunSettings settings;
     settings.pass_time = pass_time(options);
     settings.taps = taps;
+    if (options.headless && !recorders.empty()) settings.clock = &nominal_clock();
     if (options.start) settings.opening = keys_to_reach(*options.start);
-    const ProgramRun run = run_program(program, *backend, trace, settings);
-    backend.reset();
+    const ProgramRun run = run_program(program, backend, trace, settings);
+    recording.reset();
+    shown.reset();
     int status = kExitOk;
     if (run.failure) {
         std::cerr << "soridora: " << *run.failure << '\n';
@@ -179,9 +252,14 @@ int run_host(const HostOptions& options, void (*program)(), const WindowFactory&
     };
     if (trace_file) keep([&] { trace_file->commit(); });
     if (png_file) keep([&] {
-        encode_png(*png_file, run.frame);
+        encode_png(*png_file, look.rendered(run.frame, run.graphics), *look.palette);
         png_file->commit();
     });
+    if (gif) keep([&] {
+        finish_recording(*gif, *record_file);
+        record_file->commit();
+    });
+    if (stages) keep([&] { stages->finish(); });
     return status;
 }
 

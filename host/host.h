@@ -3,6 +3,7 @@
 // point, so that this part builds and runs without SDL.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -29,6 +30,12 @@ struct HostOptions {
     bool fullscreen = false;
     std::optional<DirectStart> start;  // --solid and its settings
     std::optional<double> pace;        // --pace
+    std::string record_path;           // --record: a GIF of the run
+    std::string stages_path;           // --stages: the picture at every key wait
+    std::string album_path;            // --album: every solid's stages and GIF
+    std::chrono::nanoseconds hold{std::chrono::seconds(2)};  // a key wait's picture in a GIF
+    std::string look = "screen";       // how the files look: screen or print
+    bool text = true;                  // false: files without the text
 };
 
 // Exit statuses of the program.
@@ -51,8 +58,8 @@ std::string usage_text();
 using WindowFactory = std::function<std::unique_ptr<Backend>(const HostOptions&)>;
 
 // Runs the program on the backend chosen by the options, with taps read as
-// keys by `taps`; writes the trace and the PNG asked for; returns the exit
-// status.
+// keys by `taps`; writes the trace, the PNG, the recording and the stages
+// asked for, or the album; returns the exit status.
 int run_host(const HostOptions& options, void (*program)(), const WindowFactory& open_window,
              const TapMap* taps = nullptr);
 

@@ -10,6 +10,12 @@ public:
     time_point now() const override { return std::chrono::steady_clock::now(); }
 };
 
+class NominalClock final : public Clock {
+public:
+    time_point now() const override { return {}; }
+    bool follows_passes() const override { return true; }
+};
+
 }  // namespace
 
 const Clock& steady_clock() {
@@ -17,9 +23,14 @@ const Clock& steady_clock() {
     return clock;
 }
 
+const Clock& nominal_clock() {
+    static const NominalClock clock;
+    return clock;
+}
+
 Pacer::Pacer(const Clock& clock, duration pass_time, duration frame_interval)
-    : clock_(clock), pass_time_(pass_time), frame_interval_(frame_interval) {
-    due_ = next_frame_ = clock.now();
+    : clock_(clock), follows_passes_(clock.follows_passes()), pass_time_(pass_time), frame_interval_(frame_interval) {
+    due_ = next_frame_ = now();
     next_look_ = due_ + frame_interval_;
 }
 

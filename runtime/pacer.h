@@ -12,7 +12,9 @@
 // Frames are due on a grid of frame intervals, so that one late wake-up
 // does not shift every later frame.
 //
-// Time comes from a Clock handed in, so that tests can drive it.
+// Time comes from a Clock handed in, so that tests can drive it; the
+// nominal clock is the program's own time, the sum of its passes' nominal
+// times, so that a run paced by it never waits (a recording made headless).
 #pragma once
 
 #include <chrono>
@@ -24,6 +26,8 @@ class Clock {
 public:
     using time_point = std::chrono::steady_clock::time_point;
     virtual time_point now() const = 0;
+    // True for the nominal clock, which a pacer reads from its passes instead.
+    virtual bool follows_passes() const { return false; }
 
 protected:
     ~Clock() = default;
@@ -31,6 +35,8 @@ protected:
 
 // The machine's monotonic clock.
 const Clock& steady_clock();
+// The program's nominal time: what its passes so far were meant to take.
+const Clock& nominal_clock();
 
 class Pacer {
 public:
@@ -49,11 +55,15 @@ public:
     // One pass: true when the runtime should look now.
     bool pass() {
         due_ += pass_time_;
+        nominal_ += pass_time_;
         return ++passes_since_look_ >= kPassesPerLook || due_ >= next_look_;
     }
 
     // Reads the clock for a look.
-    time_point look() { return clock_.now(); }
+    time_point look() const { return now(); }
+    time_point now() const { return follows_passes_ ? time_point{} + nominal_ : clock_.now(); }
+    // The nominal time of the passes so far, key waits and pauses left out.
+    duration nominal_time() const { return nominal_; }
     // Plans the next look after this one: when the schedule reaches the next
     // frame, so that one wake-up serves both, or a frame interval on.
     void looked();
@@ -75,7 +85,9 @@ public:
 
 private:
     const Clock& clock_;
+    const bool follows_passes_;
     duration pass_time_;
+    duration nominal_{};
     const duration frame_interval_;
     time_point due_;         // when the latest pass is due
     time_point next_look_;   // the look after this due time

@@ -15,7 +15,10 @@ ProgramRun run_program(const std::function<void()>& program, Backend& backend, T
     } catch (const std::exception& error) {
         run.failure = error.what();
     }
+    runtime.finish_recording();
     run.frame = runtime.screen().compose();
+    run.graphics = runtime.screen().graphics().image();
+    run.nominal_time = runtime.nominal_time();
     run.text = runtime.screen().text();
     return run;
 }

@@ -15,7 +15,7 @@ namespace soridora {
 
 struct RunSettings {
     std::chrono::nanoseconds pass_time{};  // the nominal time of one pass of a pause
-    const Clock* clock = &steady_clock();  // what paces it
+    const Clock* clock = &steady_clock();  // what paces it (nominal_clock(): no waiting)
     const TapMap* taps = nullptr;          // what turns taps into keys
     std::vector<HostKey> opening;          // keys typed first, one at each key wait
 };
@@ -24,7 +24,9 @@ struct ProgramRun {
     EndReason reason = EndReason::Closed;
     std::optional<std::string> failure;  // what went wrong, when the program failed
     IndexedImage frame;                  // the final screen
+    IndexedImage graphics;               // its graphics, without the text
     TextGrid text;                       // the final text grid
+    std::chrono::nanoseconds nominal_time{};  // what its passes were meant to take
 };
 
 // Runs `program` in a runtime on the backend until it ends, the window is

@@ -37,7 +37,7 @@ Runtime::Runtime(Backend& backend, Trace& trace, std::chrono::nanoseconds pass_t
       opening_(std::move(opening)) {
     if (active_runtime) throw std::logic_error("a runtime is already running");
     active_runtime = this;
-    last_wait_ = clock.now();
+    last_wait_ = pacer_.now();
 }
 
 Runtime::~Runtime() {
@@ -64,14 +64,14 @@ void Runtime::key_pressed(const HostKey& key) {
 }
 
 void Runtime::hold() {
-    present_if_due(pacer_.clock().now() + pacer_.frame_interval());  // what was drawn shows at once
+    present_if_due(pacer_.now() + pacer_.frame_interval());  // what was drawn shows at once
     backend_.show_paused(true);
     while (paused_) {
         backend_.wait_events(*this, std::nullopt);
         stop_if_closed();
     }
     backend_.show_paused(false);
-    pacer_.restart(pacer_.clock().now());
+    pacer_.restart(pacer_.now());
 }
 
 void Runtime::pointer_pressed(int x, int y) {
@@ -101,10 +101,29 @@ void Runtime::present_if_due(Clock::time_point now) {
     if (!backend_.wants_frames()) return;
     pending_.add(screen_.take_damage());
     if (pending_.empty() || !pacer_.frame_due(now)) return;
+    present(now);
+}
+
+void Runtime::present(Clock::time_point now) {
     screen_.compose(frame_, pending_);
     backend_.present(frame_, pending_);
+    if (Recorder* to = recorder()) to->frame({frame_, screen_.graphics().image(), pending_, pacer_.nominal_time()});
     pending_ = {};
     pacer_.presented(now);
+}
+
+void Runtime::record_key_wait() {
+    Recorder* to = recorder();
+    if (!to || !backend_.wants_frames()) return;
+    pending_.add(screen_.take_damage());
+    if (!pending_.empty()) present(pacer_.now());
+    to->key_wait(pacer_.nominal_time());
+}
+
+void Runtime::finish_recording() {
+    if (!recorder() || !backend_.wants_frames()) return;
+    pending_.add(screen_.take_damage());
+    if (!pending_.empty()) present(pacer_.now());
 }
 
 std::optional<std::chrono::nanoseconds> Runtime::until_frame(Clock::time_point now) {
@@ -185,6 +204,7 @@ void Runtime::beep() {
 // present is shown as soon as the frame grid allows.
 std::string Runtime::input() {
     at_key_wait_ = true;
+    record_key_wait();
     for (;;) {
         take_events();
         if (keys_.empty() && next_opening_ < opening_.size()) keys_.push(key_text(opening_[next_opening_++], function_keys_));
@@ -193,11 +213,11 @@ std::string Runtime::input() {
             if (trace_.enabled()) trace_.line(join({"INPUT", Trace::quoted(*text)}));
             return *text;
         }
-        const auto now = pacer_.clock().now();
+        const auto now = pacer_.now();
         present_if_due(now);
         if (timed_input_) next_timed_pass_ = timed_input_->deliver_for_key_wait(*this, passes_);
         else backend_.wait_events(*this, until_frame(now));
-        last_wait_ = pacer_.clock().now();
+        last_wait_ = pacer_.now();
         stop_if_closed();
     }
 }
@@ -232,7 +252,7 @@ void Runtime::look() {
         backend_.wait_events(*this, std::min(left, until_frame(now).value_or(left)));
         waited = true;
         stop_if_closed();
-        now = pacer_.clock().now();
+        now = pacer_.now();
         present_if_due(now);
     }
     if (!waited) take_events();

@@ -54,7 +54,11 @@ public:
     [[noreturn]] void end();
     void pass();
 
+    // Hands a recorder what was drawn since its latest frame, at the end of a run.
+    void finish_recording();
+
     std::uint64_t passes() const { return passes_; }
+    std::chrono::nanoseconds nominal_time() const { return pacer_.nominal_time(); }
     const Screen& screen() const { return screen_; }
     const KeyQueue& keys() const { return keys_; }
 
@@ -83,6 +87,12 @@ private:
     // At a pass the pacer names: events, a due frame, and the wait until the schedule is due.
     void look();
     void present_if_due(Clock::time_point now);
+    void present(Clock::time_point now);
+    // Where frames go to be recorded: nowhere while the opening keys are
+    // typed, so that a direct start records from the solid on.
+    Recorder* recorder() { return next_opening_ < opening_.size() ? nullptr : backend_.recorder(); }
+    // A recorder sees the picture waited on at once, not a frame later.
+    void record_key_wait();
     // How long a key wait may block before a frame drawn meanwhile is due; none is pending without one.
     std::optional<std::chrono::nanoseconds> until_frame(Clock::time_point now);
 

@@ -12,6 +12,7 @@
 #include "routines.h"
 #include "state.h"
 #include "headless.h"
+#include "host.h"
 #include "run.h"
 #include "pending_file.h"
 #include "png_file.h"
@@ -102,6 +103,21 @@ std::filesystem::path fresh_folder(const std::string& name) {
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder;
+}
+
+HostRun host_command(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), "soridora");
+    std::vector<char*> argv;
+    for (auto& argument : arguments) argv.push_back(argument.data());
+    ::testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStdout();
+    HostRun run;
+    run.status = host_main(static_cast<int>(argv.size()), argv.data(), START, [](const HostOptions&) -> std::unique_ptr<Backend> {
+        throw NoDisplay{"cannot open a window: no display"};
+    });
+    run.error = ::testing::internal::GetCapturedStderr();
+    run.output = ::testing::internal::GetCapturedStdout();
+    return run;
 }
 
 }  // namespace soridora::testing

@@ -48,4 +48,12 @@ std::string output_folder();
 // An empty folder of that process's own, for one test's files.
 std::filesystem::path fresh_folder(const std::string& name);
 
+// The whole command line (soridora ARGUMENTS) in this process, with no
+// display to open a window on: the exit status and what it printed.
+struct HostRun {
+    int status;
+    std::string error, output;
+};
+HostRun host_command(std::vector<std::string> arguments);
+
 }  // namespace soridora::testing

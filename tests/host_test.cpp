@@ -34,17 +34,10 @@ namespace fs = std::filesystem;
 std::string last_error, last_output;
 
 int host(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), "soridora");
-    std::vector<char*> argv;
-    for (auto& argument : arguments) argv.push_back(argument.data());
-    ::testing::internal::CaptureStderr();
-    ::testing::internal::CaptureStdout();
-    const int status = host_main(static_cast<int>(argv.size()), argv.data(), START, [](const HostOptions&) -> std::unique_ptr<Backend> {
-        throw NoDisplay{"cannot open a window: no display"};
-    });
-    last_error = ::testing::internal::GetCapturedStderr();
-    last_output = ::testing::internal::GetCapturedStdout();
-    return status;
+    const auto run = testing::host_command(std::move(arguments));
+    last_error = run.error;
+    last_output = run.output;
+    return run.status;
 }
 
 TEST(Host, ExitStatusesAndMessages) {
@@ -81,6 +74,17 @@ TEST(Host, ExitStatusesAndMessages) {
         {{"--headless", "--fullscreen"}, kExitUsage, "go with the window"},
         {{"--headless", "--solid", "lifted-cylinder", "--speed", "1", "--spacing", "3", "--height", "1", "--keys", "a"},
          kExitOk, ""},
+        {{"--headless", "--record", "run.png"}, kExitUsage, "--record writes a GIF: 'run.png' does not end in .gif"},
+        {{"--headless", "--png", "x.png", "--look", "fancy"}, kExitUsage, "unknown look 'fancy'"},
+        {{"--headless", "--no-text"}, kExitUsage, "--look and --no-text go with --png"},
+        {{"--headless", "--hold", "1", "--png", "x.png"}, kExitUsage, "--hold goes with --record or --album"},
+        {{"--headless", "--record", "x.gif", "--hold", "-1"}, kExitUsage, "--hold takes a number of seconds"},
+        {{"--album", "a", "--solid", "cone"}, kExitUsage, "--album makes its own runs"},
+        {{"--headless", "--record", "/nonexistent/x.gif"}, kExitFailure,
+         "cannot write the recording /nonexistent/x.gif: no such file or directory"},
+        {{"--headless", "--stages", "/dev/null/stages"}, kExitFailure, "cannot write the stages /dev/null/stages"},
+        {{"--album", "/dev/null/album"}, kExitFailure, "cannot write the album /dev/null/album"},
+        {{"--record", "/nonexistent/x.gif"}, kExitFailure, "cannot write the recording"},  // before looking for a display
     };
     for (const auto& c : cases) {
         EXPECT_EQ(host(c.arguments), c.status) << c.message;

@@ -12,9 +12,10 @@
 
 namespace soridora {
 
-// Draws Shift-JIS text with the screen's font, light on a dark box, each
+// Draws Shift-JIS text with the screen's font, in `ink` on a dark box, each
 // glyph pixel `scale` x `scale`, with its top left at (x, y) of the target.
 // Returns the box drawn over.
-SDL_Rect draw_label(SDL_Surface* target, int x, int y, int scale, std::string_view sjis);
+SDL_Rect draw_label(SDL_Surface* target, int x, int y, int scale, std::string_view sjis,
+                    SDL_Color ink = {0xFF, 0xFF, 0x55, 0xFF});
 
 }  // namespace soridora

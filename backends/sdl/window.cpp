@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "beep.h"
+#include "gif_file.h"
 #include "pending_file.h"
 #include "labels.h"
 #include "sdl_keys.h"
@@ -101,8 +102,9 @@ PixelColours window_colours(const SDL_PixelFormat* format) {
 // converts and scales into the window only the box that was drawn on, so
 // that a step that draws one line sends a strip of pixels, not the whole
 // picture.  The picture fills the window, sharp (sharp_scale.h), or stands at
-// a fixed whole factor, centred.
-class WindowBackend final : public Backend {
+// a fixed whole factor, centred.  While Shift+F12 records, the frames go to
+// a GIF in the pictures folder too, with their nominal times.
+class WindowBackend final : public Backend, private Recorder {
 public:
     explicit WindowBackend(const WindowOptions& options) : fixed_scale_(options.scale) {
         if (!video_) fail_no_display();
@@ -127,6 +129,11 @@ public:
         if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
             frame_interval_ = std::chrono::nanoseconds(1'000'000'000 / mode.refresh_rate);
         open_audio();
+    }
+
+    // A recording still going when the window closes is kept.
+    ~WindowBackend() override {
+        if (recording_) stop_recording();
     }
 
     void gather_events(EventSink& sink) override {
@@ -172,6 +179,8 @@ public:
         paused_ = paused;
         relabel();
     }
+
+    Recorder* recorder() override { return recording_ ? this : nullptr; }
 
     void beep() override {
         if (!audio_.id()) return;
@@ -289,7 +298,8 @@ private:
             return true;
         }
         if (code == SDLK_F12) {
-            if (!key.repeat) save_picture();
+            if (!key.repeat && (key.keysym.mod & KMOD_SHIFT)) toggle_recording();
+            else if (!key.repeat) save_picture();
             return true;
         }
         return false;
@@ -306,15 +316,65 @@ private:
     // for two seconds.
     void save_picture() {
         try {
-            const auto path = save_snapshot(shown_, pictures_folder(std::getenv), std::time(nullptr));
-            std::fputs("soridora: ", stderr);
-            std::fprintf(stderr, gettext("saved the picture as %s\n"), path.c_str());
-            notice_ = std::string(window_texts::kSaved) + path.filename().string();
-            notice_until_ = Clock::now() + std::chrono::seconds(2);
-            relabel();
+            announce_saved(gettext("saved the picture as %s\n"),
+                           save_snapshot(shown_, pictures_folder(std::getenv), std::time(nullptr)));
         } catch (const FileError& error) {
             std::fprintf(stderr, "soridora: %s\n", error.what());
         }
+    }
+
+    // The name of a file saved shows in the terminal and, for two seconds, in the window.
+    void announce_saved(const char* message, const std::filesystem::path& path) {
+        std::fputs("soridora: ", stderr);
+        std::fprintf(stderr, message, path.c_str());
+        notice_ = std::string(window_texts::kSaved) + path.filename().string();
+        notice_until_ = Clock::now() + std::chrono::seconds(2);
+        relabel();
+    }
+
+    // A GIF in the pictures folder, named as the pictures are, from the
+    // picture shown on; a red mark shows while it records.
+    void toggle_recording() {
+        if (recording_) return stop_recording();
+        try {
+            recording_.emplace(pictures_folder(std::getenv), std::time(nullptr));
+            recording_->gif.start_from(shown_);
+            std::fputs("soridora: ", stderr);
+            std::fprintf(stderr, gettext("recording into the folder %s\n"), recording_->folder.c_str());
+        } catch (const FileError& error) {
+            std::fprintf(stderr, "soridora: %s\n", error.what());
+        }
+        show(std::nullopt);
+    }
+
+    void stop_recording() {
+        try {
+            finish_recording(recording_->gif, recording_->file);
+            const auto path = commit_picture(recording_->file, recording_->folder, recording_->started, ".gif");
+            recording_.reset();
+            announce_saved(gettext("saved the recording as %s\n"), path);
+        } catch (const FileError& error) {
+            std::fprintf(stderr, "soridora: %s\n", error.what());
+            recording_.reset();
+            show(std::nullopt);
+        }
+    }
+
+    void frame(const RecordedFrame& frame) override {
+        recording_->gif.frame(frame);
+        stop_if_failed();
+    }
+    void key_wait(std::chrono::nanoseconds at) override {
+        recording_->gif.key_wait(at);
+        stop_if_failed();
+    }
+    // A recording that cannot be written (a full disk) stops; the program goes on.
+    void stop_if_failed() {
+        if (!recording_->gif.failed()) return;
+        std::fputs("soridora: ", stderr);
+        std::fprintf(stderr, gettext("the recording into %s stopped: writing failed\n"), recording_->folder.c_str());
+        recording_.reset();
+        show(std::nullopt);
     }
 
     // Draws a part of the picture (all of it, on black, when none is named)
@@ -333,13 +393,21 @@ private:
         const Box drawn = part ? scaler_->target_of(*part) : Box{0, 0, target->w, target->h};
         scaler_->draw(static_cast<const std::uint32_t*>(picture_->pixels), picture_->pitch / 4, part.value_or(kWholeScreen),
                       static_cast<std::uint32_t*>(canvas->pixels), canvas->pitch / 4);
-        SDL_Rect rects[2] = {{drawn.left, drawn.top, drawn.width(), drawn.height()}};
+        SDL_Rect rects[3] = {{drawn.left, drawn.top, drawn.width(), drawn.height()}};
         int count = 1;
+        // Over the corner, in the margin beside the picture where there is one; the recording's mark below.
+        const int scale = std::max(1, placement_.whole / 2);
+        int top = 4 * scale;
+        label_ = {};
         const std::string_view label = paused_ ? window_texts::kPaused : notice_until_ ? std::string_view(notice_) : "";
         if (!label.empty()) {
-            // Over the corner, in the margin beside the picture where there is one.
-            const int scale = std::max(1, placement_.whole / 2);
-            rects[count++] = label_ = draw_label(canvas, 4 * scale, 4 * scale, scale, label);
+            rects[count] = draw_label(canvas, 4 * scale, top, scale, label);
+            SDL_UnionRect(&label_, &rects[count], &label_);
+            top += rects[count++].h + 2 * scale;
+        }
+        if (recording_) {
+            rects[count] = draw_label(canvas, 4 * scale, top, scale, window_texts::kRecording, kRecordingRed);
+            SDL_UnionRect(&label_, &rects[count++], &label_);
         }
         for (int i = 0; i < count; ++i) {
             if (canvas != target) SDL_BlitSurface(canvas, &rects[i], target, &rects[i]);
@@ -388,6 +456,7 @@ private:
         SDL_PushEvent(&quit);
     }};
     static constexpr int kAssumedTitleBar = 40;  // where the window manager does not say its frame
+    static constexpr SDL_Color kRecordingRed{0xFF, 0x40, 0x40, 0xFF};
     int fixed_scale_;
     WindowHandle window_;
     SurfaceHandle picture_;
@@ -401,6 +470,17 @@ private:
     std::optional<Clock::time_point> notice_until_;
     PixelColours colours_{};
     IndexedImage shown_;
+    // A recording made under a temporary name in the pictures folder and
+    // named, never over another file, when it stops.
+    struct Recording {
+        Recording(std::filesystem::path in, std::time_t when)
+            : folder(std::move(in)), started(when), file(NewFileIn{folder}, "the recording"), gif(file.stream()) {}
+        std::filesystem::path folder;
+        std::time_t started;
+        PendingFile file;
+        GifRecording gif;
+    };
+    std::optional<Recording> recording_;
     std::optional<Subsystem> audio_subsystem_;
     AudioDevice audio_;
     std::vector<Sint16> beep_;

@@ -1,7 +1,8 @@
 // The window backend: one resizable SDL2 window that shows the 640 x 400
 // picture scaled by the largest whole factor that fits, centred on black;
 // keys from key-down events; the beep through SDL's audio.  The window keeps
-// two keys for itself: Alt+Enter toggles fullscreen, F12 saves the picture.
+// a few keys for itself: Alt+Enter toggles fullscreen, F12 saves the
+// picture, Shift+F12 starts and stops a recording.
 #pragma once
 
 #include <memory>

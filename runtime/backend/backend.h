@@ -13,7 +13,9 @@
 //   beep            a short tone (beep.h), or nothing where there is no sound;
 //   show_paused     a mark outside the picture while the program is paused;
 //   pass_timed_input  input timed in passes of the program's pauses instead
-//                   of in time (scripted input), or none.
+//                   of in time (scripted input), or none;
+//   recorder        where frames and key waits go while something records
+//                   (recorder.h), or none.
 #pragma once
 
 #include <chrono>
@@ -23,6 +25,7 @@
 
 #include "host_key.h"
 #include "image.h"
+#include "recorder.h"
 
 namespace soridora {
 
@@ -68,6 +71,7 @@ public:
     virtual void beep() {}
     virtual void show_paused(bool /*paused*/) {}
     virtual PassTimedInput* pass_timed_input() { return nullptr; }
+    virtual Recorder* recorder() { return nullptr; }
 };
 
 // Raised by a backend that cannot open its window.

@@ -2,7 +2,7 @@
 // must show exactly the picture of the headless program given the same keys.
 //   node tests/web/e2e.mjs WEB_DIR SORIDORA PNG_COMPARE OUTPUT_DIR
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, writeFileSync } from 'node:fs';
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { serve } from '../../tools/serve.mjs';
 import { keyForPage, launchChromium, picturesMatch } from './browser.mjs';
@@ -81,6 +81,31 @@ try {
   });
   if (look.width !== 1400 || look.height !== 875 || look.left !== 0 || look.top !== 12)
     fail(`the picture stands at ${JSON.stringify(look)}, not 1400 x 875 at (0, 12)`);
+  // The record button, and Shift+F12, record the picture as a WebM video,
+  // downloaded under a picture's name once stopped.
+  for (const [how, start, stop] of [
+    ['the Record button', () => page.getByRole('button', { name: 'Record' }).click(),
+     () => page.getByRole('button', { name: 'Record' }).click()],
+    ['Shift+F12', () => page.keyboard.press('Shift+F12'), () => page.keyboard.press('Shift+F12')],
+  ]) {
+    await page.goto(`${address}?pass-us=10`);
+    await idle();
+    await start();
+    if (!(await page.isVisible('#recording'))) fail(`${how}: no mark while recording`);
+    await page.keyboard.press(keyForPage('Down'));
+    await page.waitForTimeout(1500);
+    const downloaded = page.waitForEvent('download');
+    await stop();
+    const video = await downloaded;
+    const bytes = readFileSync(await video.path());
+    const name = video.suggestedFilename();
+    // A WebM file begins with the EBML header.
+    if (!/^soridora-\d{8}-\d{6}\.webm$/.test(name)) fail(`${how}: the recording is named ${name}`);
+    else if (bytes.length < 100 || bytes.readUInt32BE(0) !== 0x1a45dfa3) fail(`${how}: ${name} is not a WebM video`);
+    else if (await page.isVisible('#recording')) fail(`${how}: the mark stays after the recording stopped`);
+    else console.log(`ok ${how}: a WebM recording of ${bytes.length} bytes as ${name}`);
+  }
+
   await page.goto(`${address}?pass-us=0`);
   await idle();
   await page.keyboard.press('3');

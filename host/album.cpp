@@ -1,0 +1,57 @@
+#include "album.h"
+
+#include <optional>
+#include <string>
+
+#include "direct_start.h"
+#include "gif_file.h"
+#include "headless.h"
+#include "pending_file.h"
+#include "recording.h"
+#include "run.h"
+#include "stages.h"
+
+namespace soridora {
+namespace fs = std::filesystem;
+
+const std::vector<AlbumSolid>& album_solids() {
+    static const std::vector<AlbumSolid> solids{
+        {"prism", "角柱（母線の移動）", 6},         {"cylinder", "円柱（母線の移動）", 2},
+        {"pyramid", "角すい", 6},                   {"cone", "円すい", 2},
+        {"lifted-prism", "角柱（底面の移動）", 1}, {"lifted-cylinder", "円柱（底面の移動）", 1},
+    };
+    return solids;
+}
+
+void make_album(const fs::path& folder, const Look& look, std::chrono::nanoseconds hold,
+                std::chrono::nanoseconds pass_time, void (*program)()) {
+    make_folder(folder, "the album");
+    PendingFile sheet((folder / "index.html").string(), "the album's index");
+    std::string body;
+    for (const AlbumSolid& solid : album_solids()) {
+        const std::string name(solid.name), japanese(solid.japanese);
+        StagePictures stages(folder / name, look, japanese);
+        PendingFile gif_file((folder / name / (name + ".gif")).string(), "the recording");
+        GifRecording gif(gif_file.stream(), look, hold);
+
+        // Any key but Enter goes on to the next stage.
+        HeadlessBackend keys(std::vector<ScriptedInput>(solid.keys_to_end, {false, {HostKey::Kind::Character, 'a'}, {}}));
+        RecordingBackend recording(keys, {&gif, &stages});
+        Trace no_trace(nullptr);
+        RunSettings settings;
+        settings.pass_time = pass_time;
+        settings.clock = &nominal_clock();
+        settings.opening = keys_to_reach({name});
+        const ProgramRun run = run_program(program, recording, no_trace, settings);
+        if (run.failure) throw std::runtime_error(name + ": " + *run.failure);
+        finish_recording(gif, gif_file);
+        gif_file.commit();
+        stages.finish();
+        body += "<figure><a href=\"" + name + "/index.html\"><img src=\"" + name + "/" + name + ".gif\" alt=\"" +
+                japanese + "\"></a><figcaption>" + japanese + "</figcaption></figure>\n";
+    }
+    sheet.stream() << html_page("ソリドーラ", body);
+    sheet.commit();
+}
+
+}  // namespace soridora

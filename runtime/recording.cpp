@@ -1,0 +1,15 @@
+#include "recording.h"
+
+namespace soridora {
+
+void RecordingBackend::frame(const RecordedFrame& frame) {
+    for (Recorder* recorder : recorders_) recorder->frame(frame);
+    if (Recorder* own = shown_.recorder()) own->frame(frame);
+}
+
+void RecordingBackend::key_wait(std::chrono::nanoseconds at) {
+    for (Recorder* recorder : recorders_) recorder->key_wait(at);
+    if (Recorder* own = shown_.recorder()) own->key_wait(at);
+}
+
+}  // namespace soridora
