@@ -1,7 +1,7 @@
 // Headless Chromium for the page's test and benchmark: Debian's browser
 // (playwright-core downloads none), on a quiet profile.
 import { execFileSync } from 'node:child_process';
-import { existsSync } from 'node:fs';
+import { existsSync, writeFileSync } from 'node:fs';
 import { delimiter, join } from 'node:path';
 import { chromium } from 'playwright-core';
 
@@ -26,6 +26,10 @@ export function launchChromium(extraArgs = []) {
 const pageKey = { Up: 'ArrowUp', Down: 'ArrowDown', Left: 'ArrowLeft', Right: 'ArrowRight', Esc: 'Escape', Space: ' ' };
 export const keyForPage = key => pageKey[key] ?? key;
 
+// Until the program has taken every key typed and waits for another, or has ended.
+export const idle = page => page.waitForFunction(
+    () => ['waiting', 'ended'].includes(soridoraPage.state) && !soridoraPage.keysWaiting(), null, { timeout: 10000 });
+
 // Whether the page's picture ACTUAL shows EXPECTED, the headless program's, as png_compare sees it.
 export function picturesMatch(pngCompare, expected, actual) {
   try {
@@ -34,4 +38,36 @@ export function picturesMatch(pngCompare, expected, actual) {
   } catch {
     return false;
   }
+}
+
+// Types keys, named as the headless program's --keys names them, each taken before the next.
+export async function typeKeys(page, keys) {
+  for (const key of keys.split(' ').filter(Boolean)) {
+    await page.keyboard.press(keyForPage(key));
+    await idle(page);
+  }
+}
+
+// Whether the page comes to show the picture the headless program draws for
+// the same keys (it may still be drawing the last of it); writes both PNGs.
+export async function showsHeadless(page, { soridora, pngCompare, keys, expected, actual }) {
+  execFileSync(soridora, ['--headless', '--keys', keys, '--png', expected]);
+  for (let attempt = 0; attempt < 50; attempt++) {
+    await page.waitForFunction(() => !soridoraPage.framePending());
+    const png = await page.evaluate(() => soridoraPage.picture());
+    writeFileSync(actual, Buffer.from(png.split(',')[1], 'base64'));
+    if (picturesMatch(pngCompare, expected, actual)) return true;
+    await page.waitForTimeout(100);
+  }
+  return false;
+}
+
+// Counts failures, each said as it comes; the exit status for the end.
+export function failures() {
+  let count = 0;
+  return {
+    fail: message => { console.error(`FAIL ${message}`); count++; },
+    check: (ok, message) => { if (ok) console.log(`ok ${message}`); else { console.error(`FAIL ${message}`); count++; } },
+    status: () => (count ? 1 : 0),
+  };
 }
