@@ -14,13 +14,18 @@ export function findChromium() {
   throw new Error('no chromium on PATH (set CHROMIUM)');
 }
 
-export function launchChromium(extraArgs = []) {
-  return chromium.launch({
-    executablePath: findChromium(),
-    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync', ...extraArgs],
-  });
-}
+const launchOptions = extraArgs => ({
+  executablePath: findChromium(),
+  args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+         '--disable-component-update', '--disable-sync', ...extraArgs],
+});
+
+export const launchChromium = (extraArgs = []) => chromium.launch(launchOptions(extraArgs));
+
+// A browser with a profile in `folder`, as a pupil's is: unlike the others,
+// not a private window, in which nothing can be installed.
+export const launchWithProfile = (folder, contextOptions = {}) =>
+  chromium.launchPersistentContext(folder, { ...launchOptions([]), ...contextOptions });
 
 // Page keys named as the headless program's --keys names them.
 const pageKey = { Up: 'ArrowUp', Down: 'ArrowDown', Left: 'ArrowLeft', Right: 'ArrowRight', Esc: 'Escape', Space: ' ' };
