@@ -1,7 +1,7 @@
 // Headless Chromium for the page's test and benchmark: Debian's browser
 // (playwright-core downloads none), on a quiet profile.
 import { execFileSync } from 'node:child_process';
-import { existsSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, writeFileSync } from 'node:fs';
 import { delimiter, join } from 'node:path';
 import { chromium } from 'playwright-core';
 
@@ -75,4 +75,16 @@ export function failures() {
     check: (ok, message) => { if (ok) console.log(`ok ${message}`); else { console.error(`FAIL ${message}`); count++; } },
     status: () => (count ? 1 : 0),
   };
+}
+
+// The arguments every page test takes: WEB_DIR SORIDORA PNG_COMPARE OUTPUT_DIR
+// (the built page, the native program and png_compare, where pictures go).
+export function pageTestArguments(script) {
+  const [webDir, soridora, pngCompare, out] = process.argv.slice(2);
+  if (!out) {
+    console.error(`usage: node tests/web/${script} WEB_DIR SORIDORA PNG_COMPARE OUTPUT_DIR`);
+    process.exit(2);
+  }
+  mkdirSync(out, { recursive: true });
+  return { webDir, soridora, pngCompare, out };
 }

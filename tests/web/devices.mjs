@@ -5,17 +5,12 @@
 // bar shows where there is touch.  A storm of taps breaks nothing.
 //   node tests/web/devices.mjs WEB_DIR SORIDORA PNG_COMPARE OUTPUT_DIR
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, writeFileSync } from 'node:fs';
+import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { serve } from '../../tools/serve.mjs';
-import { idle, launchChromium, picturesMatch } from './browser.mjs';
+import { idle, launchChromium, pageTestArguments, picturesMatch } from './browser.mjs';
 
-const [webDir, soridora, pngCompare, out] = process.argv.slice(2);
-if (!out) {
-  console.error('usage: node tests/web/devices.mjs WEB_DIR SORIDORA PNG_COMPARE OUTPUT_DIR');
-  process.exit(2);
-}
-mkdirSync(out, { recursive: true });
+const { webDir, soridora, pngCompare, out } = pageTestArguments('devices.mjs');
 
 const devices = [
   { name: 'ipad-landscape', viewport: { width: 1024, height: 768 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true },

@@ -1,17 +1,11 @@
 // The web build in headless Chromium: the page, typed into as a pupil would,
 // must show exactly the picture of the headless program given the same keys.
 //   node tests/web/e2e.mjs WEB_DIR SORIDORA PNG_COMPARE OUTPUT_DIR
-import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { serve } from '../../tools/serve.mjs';
-import { idle, launchChromium, showsHeadless, typeKeys } from './browser.mjs';
+import { idle, launchChromium, pageTestArguments, showsHeadless, typeKeys } from './browser.mjs';
 
-const [webDir, soridora, pngCompare, out] = process.argv.slice(2);
-if (!out) {
-  console.error('usage: node tests/web/e2e.mjs WEB_DIR SORIDORA PNG_COMPARE OUTPUT_DIR');
-  process.exit(2);
-}
-mkdirSync(out, { recursive: true });
+const { webDir, soridora, pngCompare, out } = pageTestArguments('e2e.mjs');
 
 const cases = [
   { name: 'title', keys: '' },

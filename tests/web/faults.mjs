@@ -4,18 +4,13 @@
 // the program would run.  A service worker that fails leaves the page
 // working.
 //   node tests/web/faults.mjs WEB_DIR SORIDORA PNG_COMPARE OUTPUT_DIR
-import { cpSync, mkdirSync, mkdtempSync, rmSync, statSync, truncateSync, writeFileSync } from 'node:fs';
+import { cpSync, mkdtempSync, rmSync, statSync, truncateSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { serve } from '../../tools/serve.mjs';
-import { failures, idle, launchChromium, showsHeadless } from './browser.mjs';
+import { failures, idle, launchChromium, pageTestArguments, showsHeadless } from './browser.mjs';
 
-const [webDir, soridora, pngCompare, out] = process.argv.slice(2);
-if (!out) {
-  console.error('usage: node tests/web/faults.mjs WEB_DIR SORIDORA PNG_COMPARE OUTPUT_DIR');
-  process.exit(2);
-}
-mkdirSync(out, { recursive: true });
+const { webDir, soridora, pngCompare, out } = pageTestArguments('faults.mjs');
 const { fail, check, status } = failures();
 
 const damaged = { ja: /ファイルが見つからないか壊れている/, en: /missing or damaged/ };

@@ -4,18 +4,13 @@
 // makes is recorded.  So wherever the browser refuses it a worker, and when
 // a course's site serves the file.
 //   node tests/web/one_file.mjs WEB_DIR SORIDORA PNG_COMPARE OUTPUT_DIR
-import { mkdirSync, statSync } from 'node:fs';
+import { statSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { serve } from '../../tools/serve.mjs';
-import { failures, idle, launchChromium, showsHeadless, typeKeys } from './browser.mjs';
+import { failures, idle, launchChromium, pageTestArguments, showsHeadless, typeKeys } from './browser.mjs';
 
-const [webDir, soridora, pngCompare, out] = process.argv.slice(2);
-if (!out) {
-  console.error('usage: node tests/web/one_file.mjs WEB_DIR SORIDORA PNG_COMPARE OUTPUT_DIR');
-  process.exit(2);
-}
-mkdirSync(out, { recursive: true });
+const { webDir, soridora, pngCompare, out } = pageTestArguments('one_file.mjs');
 const { fail, check, status } = failures();
 
 const oneFile = resolve(webDir, 'soridora.html');

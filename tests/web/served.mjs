@@ -6,20 +6,15 @@
 // Nothing is asked for outside the page's folder.
 //   node tests/web/served.mjs WEB_DIR SORIDORA PNG_COMPARE OUTPUT_DIR
 import { createHash } from 'node:crypto';
-import { appendFileSync, cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { appendFileSync, cpSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { serve } from '../../tools/serve.mjs';
 import { bundle } from '../../tools/web_bundle.mjs';
-import { failures, idle, launchWithProfile, showsHeadless, typeKeys } from './browser.mjs';
+import { failures, idle, launchWithProfile, pageTestArguments, showsHeadless, typeKeys } from './browser.mjs';
 
-const [webDir, soridora, pngCompare, out] = process.argv.slice(2);
-if (!out) {
-  console.error('usage: node tests/web/served.mjs WEB_DIR SORIDORA PNG_COMPARE OUTPUT_DIR');
-  process.exit(2);
-}
-mkdirSync(out, { recursive: true });
+const { webDir, soridora, pngCompare, out } = pageTestArguments('served.mjs');
 const { fail, check, status } = failures();
 const sources = fileURLToPath(new URL('../../backends/web', import.meta.url));
 
