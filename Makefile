@@ -14,6 +14,7 @@ PREFIX ?= /usr/local
 WEB_DIR ?= build-web
 WEB_TREE ?= build-web-tree
 PORT ?= 8000
+HOST ?= 127.0.0.1
 STORM_KEYS ?= 1000000
 
 # The Debian packages, in layers: what building and running need; what the
@@ -111,13 +112,18 @@ bench: setup-test build web
 	node bench/page_bench.mjs $(WEB_DIR)
 
 # The program in a web page: static files in $(WEB_DIR), served by any web
-# server; `make serve` serves them on 127.0.0.1.
-web: setup-web
-	emcmake cmake -S . -B $(WEB_TREE) -DCMAKE_BUILD_TYPE=Release -DSORIDORA_WEB_DIR=$(CURDIR)/$(WEB_DIR)
+# server, and $(WEB_DIR)/soridora.html, all of it in one file.  Its icons are
+# drawn by the native build's make_icon.  `make serve` serves the folder on
+# 127.0.0.1; `make serve HOST=0.0.0.0` to the whole network, for a class.
+web: setup-web setup
+	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target make_icon
+	emcmake cmake -S . -B $(WEB_TREE) -DCMAKE_BUILD_TYPE=Release -DSORIDORA_WEB_DIR=$(CURDIR)/$(WEB_DIR) \
+	  -DSORIDORA_MAKE_ICON=$(CURDIR)/$(BUILD_DIR)/make_icon
 	cmake --build $(WEB_TREE) -j $(JOBS)
 
-serve: web
-	node tools/serve.mjs $(WEB_DIR) $(PORT)
+serve: web $(NODE_MODULES)
+	node tools/serve.mjs $(WEB_DIR) $(PORT) $(HOST)
 
 # The program, its translations, menu entry, icons, metainfo, manual pages
 # and copyright file under PREFIX; `make uninstall` (with the same PREFIX)

@@ -1,6 +1,15 @@
 # The web build (emcmake cmake): the program in a page, as static files in
-# SORIDORA_WEB_DIR: index.html, soridora.js and soridora.wasm.
+# SORIDORA_WEB_DIR: index.html, soridora.js and soridora.wasm, with what
+# installing it and using it without a network need (manifest, icons,
+# service worker), and soridora.html, all of it in one file.
 set(SORIDORA_WEB_DIR ${CMAKE_BINARY_DIR}/site CACHE PATH "Where the web page's files go")
+# The icons are drawn by the native build's make_icon, since this build's
+# programs run only in a browser.
+set(SORIDORA_MAKE_ICON "" CACHE FILEPATH "The native build's make_icon, which draws the page's icons")
+if(NOT EXISTS "${SORIDORA_MAKE_ICON}")
+  message(FATAL_ERROR "SORIDORA_MAKE_ICON must name the native build's make_icon (make web builds it)")
+endif()
+find_program(NODE node REQUIRED)
 
 soridora_library(soridora_page backends/web backends/web/page.cpp)
 target_link_libraries(soridora_page PUBLIC soridora_backend_interface)
@@ -45,8 +54,19 @@ set_target_properties(soridora PROPERTIES
   # acorn only among Debian's node modules.
   CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=/usr/share/nodejs")
 # A page of our own: emscripten's HTML output goes through a minifier that
-# Debian's package lacks.
-add_custom_command(OUTPUT ${SORIDORA_WEB_DIR}/index.html
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/backends/web/index.html ${SORIDORA_WEB_DIR}/index.html
-  DEPENDS ${CMAKE_SOURCE_DIR}/backends/web/index.html)
-add_custom_target(page ALL DEPENDS ${SORIDORA_WEB_DIR}/index.html)
+# Debian's package lacks.  The page's files are finished after the link.
+set(page_sources index.html service-worker.js soridora.webmanifest)
+list(TRANSFORM page_sources PREPEND ${CMAKE_SOURCE_DIR}/backends/web/)
+set(page_files index.html soridora.html service-worker.js soridora.webmanifest icon-192.png icon-512.png)
+list(TRANSFORM page_files PREPEND ${SORIDORA_WEB_DIR}/)
+add_custom_command(OUTPUT ${page_files}
+  COMMAND ${SORIDORA_MAKE_ICON} ${CMAKE_BINARY_DIR}/icons 192 512
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/icons/192x192/apps/soridora.png ${SORIDORA_WEB_DIR}/icon-192.png
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/icons/512x512/apps/soridora.png ${SORIDORA_WEB_DIR}/icon-512.png
+  COMMAND ${NODE} ${CMAKE_SOURCE_DIR}/tools/web_bundle.mjs ${CMAKE_SOURCE_DIR}/backends/web ${SORIDORA_WEB_DIR}
+  DEPENDS soridora ${page_sources} ${CMAKE_SOURCE_DIR}/tools/web_bundle.mjs ${SORIDORA_MAKE_ICON}
+  COMMENT "Finishing the page: its icons, the one file, the service worker")
+add_custom_target(page ALL DEPENDS ${page_files})
+# What the page costs to download, at every build.
+add_custom_target(page_sizes ALL COMMAND ${NODE} ${CMAKE_SOURCE_DIR}/tools/web_bundle.mjs --sizes ${SORIDORA_WEB_DIR})
+add_dependencies(page_sizes page)

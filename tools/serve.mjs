@@ -1,6 +1,8 @@
 #!/usr/bin/env node
-// Serves a folder of static files on 127.0.0.1 only and prints the address.
-//   node tools/serve.mjs FOLDER [PORT]     (PORT 0: any free port)
+// Serves a folder of static files on 127.0.0.1 and prints the address.
+//   node tools/serve.mjs FOLDER [PORT] [HOST]   (PORT 0: any free port)
+// HOST 0.0.0.0 serves the whole network (a class from the teacher's
+// computer): it prints the addresses pupils type, and a QR code of the first.
 // Also imported by the web tests, which take the server it starts.
 //
 // It answers as a school's web server would: gzip for a browser that asks
@@ -8,6 +10,8 @@
 // their names from build to build, so none may be cached unasked).
 import { createHash } from 'node:crypto';
 import { createServer } from 'node:http';
+import { createRequire } from 'node:module';
+import { networkInterfaces } from 'node:os';
 import { readFile, realpath, stat } from 'node:fs/promises';
 import { extname, join, resolve, sep } from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -19,12 +23,13 @@ const types = {
   '.mjs': 'text/javascript; charset=utf-8',
   '.css': 'text/css; charset=utf-8',
   '.json': 'application/json',
+  '.webmanifest': 'application/manifest+json',
   '.txt': 'text/plain; charset=utf-8',
   '.svg': 'image/svg+xml',
   '.wasm': 'application/wasm',
   '.png': 'image/png',
 };
-const compressible = new Set(['.html', '.js', '.mjs', '.css', '.json', '.txt', '.svg', '.wasm']);
+const compressible = new Set(['.html', '.js', '.mjs', '.css', '.json', '.webmanifest', '.txt', '.svg', '.wasm']);
 
 // Whether the request's Accept-Encoding takes gzip (q=0 refuses it).
 function acceptsGzip(header = '') {
@@ -49,7 +54,7 @@ async function fileUnder(root, urlPath) {
   return real.startsWith(root + sep) ? real : null;
 }
 
-export async function serve(folder, port = 8000) {
+export async function serve(folder, port = 8000, host = '127.0.0.1') {
   const root = await realpath(folder);
   // Files as last read, with their ETag and gzip form, while size and time stay.
   const cache = new Map();
@@ -118,19 +123,47 @@ export async function serve(folder, port = 8000) {
   });
   return new Promise((done, failed) => {
     server.once('error', failed);
-    server.listen(port, '127.0.0.1', () => done(server));
+    server.listen(port, host, () => done(server));
   });
 }
 
+// The addresses others on the network reach a server listening on `host` by.
+export function networkAddresses(host, port) {
+  const everywhere = host === '0.0.0.0' || host === '::';
+  const hosts = everywhere ? Object.values(networkInterfaces()).flat()
+    .filter(({ family, internal }) => family === 'IPv4' && !internal).map(({ address }) => address) : [host];
+  return hosts.map(address => `http://${address.includes(':') ? `[${address}]` : address}:${port}/`);
+}
+
+// A QR code of the address drawn in the terminal, where the web tests' npm
+// packages are installed (make serve installs them).
+async function qrCode(address) {
+  try {
+    const require = createRequire(new URL('../tests/web/package.json', import.meta.url));
+    return await require('qrcode').toString(address, { type: 'terminal', small: true });
+  } catch {
+    return '';
+  }
+}
+
 if (import.meta.url === pathToFileURL(process.argv[1]).href) {
-  const [folder, port] = process.argv.slice(2);
+  const [folder, port = 8000, host = '127.0.0.1'] = process.argv.slice(2);
   if (!folder) {
-    console.error('usage: node tools/serve.mjs FOLDER [PORT]');
+    console.error('usage: node tools/serve.mjs FOLDER [PORT] [HOST]');
     process.exit(2);
   }
   try {
-    const server = await serve(folder, port === undefined ? 8000 : Number(port));
-    console.log(`Soridora is at http://127.0.0.1:${server.address().port}/ (Ctrl+C stops it)`);
+    const server = await serve(folder, Number(port), host);
+    const { port: listening } = server.address();
+    if (['127.0.0.1', 'localhost', '::1'].includes(host)) {
+      console.log(`Soridora is at http://127.0.0.1:${listening}/ (Ctrl+C stops it)`);
+    } else {
+      const addresses = networkAddresses(host, listening);
+      console.log(addresses.length ? 'Pupils open Soridora at:' : 'No network found: nobody else can reach this computer.');
+      for (const address of addresses) console.log(`  ${address}`);
+      console.log('Anyone on this network can reach the page while this runs (Ctrl+C stops it).');
+      if (addresses.length) process.stdout.write(await qrCode(addresses[0]));
+    }
   } catch (error) {
     console.error(`serve: ${error.message}`);
     process.exit(1);

@@ -9,7 +9,8 @@
 //                  { size: [width, height] }     the screen's size in device pixels
 //                  { passUs }                    a pace chosen on the page
 //                  { picture: id }               asks for the picture as a PNG
-//   to the page    { state, framePending }       'running', 'waiting' for a key
+//   to the page    { loaded }                    the worker has its script (before anything else)
+//                  { state, framePending }       'running', 'waiting' for a key
 //                  { keysHandled }               keys taken or dropped so far
 //                  { framesDrawn, drawnAt }      a picture drawn (drawnAt: ms since the epoch)
 //                  { beep: [frequency, seconds, fade, loudness] }
@@ -18,6 +19,7 @@
 //                  { picture: id, blob }         the picture asked for
 //                  { notice }                    a line to show for a while
 //                  { ended: status }
+//                  { failed: reason }            the program's code would not start
 // The program's main() waits until startProgram has been called.
 let programStarted = false, programAwaited = false;
 Module.preRun = [() => {
@@ -26,11 +28,13 @@ Module.preRun = [() => {
   addRunDependency('page');
 }];
 
-// The page fetches and compiles soridora.wasm while this script loads.
-let resolveWasm;
+// The page fetches and compiles soridora.wasm while this script loads.  Code
+// of another build than this script's does not link, which the page says.
+let resolveWasm, tellFailure;
 const compiledWasm = new Promise(resolve => { resolveWasm = resolve; });
 Module.instantiateWasm = (imports, receiveInstance) => {
-  compiledWasm.then(module => WebAssembly.instantiate(module, imports)).then(instance => receiveInstance(instance));
+  compiledWasm.then(module => WebAssembly.instantiate(module, imports)).then(instance => receiveInstance(instance),
+                                                                            error => tellFailure(error));
   return {};
 };
 
@@ -69,6 +73,7 @@ function startProgram(canvas, port, search, wasm) {
   let changed = null;         // the box of the picture not yet drawn on the screen
 
   const tell = message => port.postMessage(message);
+  tellFailure = error => tell({ failed: String(error) });
   function setState(value) {
     if (value === state) return;
     state = value;
@@ -191,6 +196,10 @@ function startProgram(canvas, port, search, wasm) {
   if (programAwaited) removeRunDependency('page');
 }
 
-// In a worker the page's first message hands over the canvas.
-if (typeof WorkerGlobalScope !== 'undefined' && self instanceof WorkerGlobalScope)
+// In a worker the page hands over the canvas once the worker says it has
+// loaded: a browser may refuse a worker (one from a page on a disk), and the
+// page then runs the program beside itself, on the canvas it still has.
+if (typeof WorkerGlobalScope !== 'undefined' && self instanceof WorkerGlobalScope) {
   self.onmessage = ({ data }) => startProgram(data.canvas, self, data.search, data.wasm);
+  self.postMessage({ loaded: true });
+}

@@ -1,7 +1,7 @@
 // Headless Chromium for the page's test and benchmark: Debian's browser
 // (playwright-core downloads none), on a quiet profile.
 import { execFileSync } from 'node:child_process';
-import { existsSync } from 'node:fs';
+import { existsSync, mkdirSync, writeFileSync } from 'node:fs';
 import { delimiter, join } from 'node:path';
 import { chromium } from 'playwright-core';
 
@@ -14,17 +14,26 @@ export function findChromium() {
   throw new Error('no chromium on PATH (set CHROMIUM)');
 }
 
-export function launchChromium(extraArgs = []) {
-  return chromium.launch({
-    executablePath: findChromium(),
-    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync', ...extraArgs],
-  });
-}
+const launchOptions = extraArgs => ({
+  executablePath: findChromium(),
+  args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+         '--disable-component-update', '--disable-sync', ...extraArgs],
+});
+
+export const launchChromium = (extraArgs = []) => chromium.launch(launchOptions(extraArgs));
+
+// A browser with a profile in `folder`, as a pupil's is: unlike the others,
+// not a private window, in which nothing can be installed.
+export const launchWithProfile = (folder, contextOptions = {}) =>
+  chromium.launchPersistentContext(folder, { ...launchOptions([]), ...contextOptions });
 
 // Page keys named as the headless program's --keys names them.
 const pageKey = { Up: 'ArrowUp', Down: 'ArrowDown', Left: 'ArrowLeft', Right: 'ArrowRight', Esc: 'Escape', Space: ' ' };
 export const keyForPage = key => pageKey[key] ?? key;
+
+// Until the program has taken every key typed and waits for another, or has ended.
+export const idle = page => page.waitForFunction(
+    () => ['waiting', 'ended'].includes(soridoraPage.state) && !soridoraPage.keysWaiting(), null, { timeout: 10000 });
 
 // Whether the page's picture ACTUAL shows EXPECTED, the headless program's, as png_compare sees it.
 export function picturesMatch(pngCompare, expected, actual) {
@@ -34,4 +43,48 @@ export function picturesMatch(pngCompare, expected, actual) {
   } catch {
     return false;
   }
+}
+
+// Types keys, named as the headless program's --keys names them, each taken before the next.
+export async function typeKeys(page, keys) {
+  for (const key of keys.split(' ').filter(Boolean)) {
+    await page.keyboard.press(keyForPage(key));
+    await idle(page);
+  }
+}
+
+// Whether the page comes to show the picture the headless program draws for
+// the same keys (it may still be drawing the last of it); writes both PNGs.
+export async function showsHeadless(page, { soridora, pngCompare, keys, expected, actual }) {
+  execFileSync(soridora, ['--headless', '--keys', keys, '--png', expected]);
+  for (let attempt = 0; attempt < 50; attempt++) {
+    await page.waitForFunction(() => !soridoraPage.framePending());
+    const png = await page.evaluate(() => soridoraPage.picture());
+    writeFileSync(actual, Buffer.from(png.split(',')[1], 'base64'));
+    if (picturesMatch(pngCompare, expected, actual)) return true;
+    await page.waitForTimeout(100);
+  }
+  return false;
+}
+
+// Counts failures, each said as it comes; the exit status for the end.
+export function failures() {
+  let count = 0;
+  return {
+    fail: message => { console.error(`FAIL ${message}`); count++; },
+    check: (ok, message) => { if (ok) console.log(`ok ${message}`); else { console.error(`FAIL ${message}`); count++; } },
+    status: () => (count ? 1 : 0),
+  };
+}
+
+// The arguments every page test takes: WEB_DIR SORIDORA PNG_COMPARE OUTPUT_DIR
+// (the built page, the native program and png_compare, where pictures go).
+export function pageTestArguments(script) {
+  const [webDir, soridora, pngCompare, out] = process.argv.slice(2);
+  if (!out) {
+    console.error(`usage: node tests/web/${script} WEB_DIR SORIDORA PNG_COMPARE OUTPUT_DIR`);
+    process.exit(2);
+  }
+  mkdirSync(out, { recursive: true });
+  return { webDir, soridora, pngCompare, out };
 }

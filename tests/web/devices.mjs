@@ -5,17 +5,12 @@
 // bar shows where there is touch.  A storm of taps breaks nothing.
 //   node tests/web/devices.mjs WEB_DIR SORIDORA PNG_COMPARE OUTPUT_DIR
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, writeFileSync } from 'node:fs';
+import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { serve } from '../../tools/serve.mjs';
-import { launchChromium, picturesMatch } from './browser.mjs';
+import { idle, launchChromium, pageTestArguments, picturesMatch } from './browser.mjs';
 
-const [webDir, soridora, pngCompare, out] = process.argv.slice(2);
-if (!out) {
-  console.error('usage: node tests/web/devices.mjs WEB_DIR SORIDORA PNG_COMPARE OUTPUT_DIR');
-  process.exit(2);
-}
-mkdirSync(out, { recursive: true });
+const { webDir, soridora, pngCompare, out } = pageTestArguments('devices.mjs');
 
 const devices = [
   { name: 'ipad-landscape', viewport: { width: 1024, height: 768 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true },
@@ -36,8 +31,6 @@ const lessons = [
             ['bar', 'Enter'], ['cell', 29, 17], ['prompt']] },
 ];
 
-const pictureMatches = (expected, actual) => picturesMatch(pngCompare, expected, actual);
-
 const server = await serve(webDir, 0);
 const address = `http://127.0.0.1:${server.address().port}/?pass-us=0`;
 const browser = await launchChromium();
@@ -52,9 +45,6 @@ async function open(device, where = address) {
   await idle(page);
   return { context, page };
 }
-
-const idle = page => page.waitForFunction(
-    () => ['waiting', 'ended'].includes(soridoraPage.state) && !soridoraPage.keysWaiting(), null, { timeout: 10000 });
 
 // The picture's box on the screen, and the room the page gives it beside the key bar.
 const geometry = page => page.evaluate(() => {
@@ -101,7 +91,7 @@ try {
       execFileSync(soridora, ['--headless', '--keys', lesson.keys, '--png', expected]);
       const png = await page.evaluate(() => soridoraPage.picture());
       writeFileSync(actual, Buffer.from(png.split(',')[1], 'base64'));
-      if (pictureMatches(expected, actual)) console.log(`ok ${device.name}: ${lesson.name} by taps alone`);
+      if (picturesMatch(pngCompare, expected, actual)) console.log(`ok ${device.name}: ${lesson.name} by taps alone`);
       else fail(`${device.name}: ${lesson.name} by taps: ${actual} differs from ${expected}`);
     }
     await context.close();

@@ -1,18 +1,12 @@
 // The web build in headless Chromium: the page, typed into as a pupil would,
 // must show exactly the picture of the headless program given the same keys.
 //   node tests/web/e2e.mjs WEB_DIR SORIDORA PNG_COMPARE OUTPUT_DIR
-import { execFileSync } from 'node:child_process';
-import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { serve } from '../../tools/serve.mjs';
-import { keyForPage, launchChromium, picturesMatch } from './browser.mjs';
+import { idle, keyForPage, launchChromium, pageTestArguments, showsHeadless, typeKeys } from './browser.mjs';
 
-const [webDir, soridora, pngCompare, out] = process.argv.slice(2);
-if (!out) {
-  console.error('usage: node tests/web/e2e.mjs WEB_DIR SORIDORA PNG_COMPARE OUTPUT_DIR');
-  process.exit(2);
-}
-mkdirSync(out, { recursive: true });
+const { webDir, soridora, pngCompare, out } = pageTestArguments('e2e.mjs');
 
 const cases = [
   { name: 'title', keys: '' },
@@ -26,8 +20,6 @@ const cases = [
   { name: 'cone', keys: 'Enter 4 Enter 3 Enter 3 Enter 3 Enter a a a Down Enter' },
   { name: 'base-prism', keys: '2 Enter Enter 1 Enter 1 Enter 2 Enter a a Up Enter 2 Enter' },
 ];
-
-const pictureMatches = (expected, actual) => picturesMatch(pngCompare, expected, actual);
 
 const server = await serve(webDir, 0);
 const address = `http://127.0.0.1:${server.address().port}/`;
@@ -44,31 +36,17 @@ const ways = [
 
 try {
   let page;
-  const idle = () => page.waitForFunction(
-      () => ['waiting', 'ended'].includes(soridoraPage.state) && !soridoraPage.keysWaiting(), null, { timeout: 10000 });
   for (const { how, workers, prepare } of ways) {
     page = await browser.newPage({ viewport: { width: 1400, height: 900 } });
     page.on('pageerror', error => fail(`${how}: page error: ${error.message}`));
     if (prepare) await page.addInitScript(prepare);
     for (const { name, keys } of cases) {
       const expected = join(out, `${name}-headless.png`), actual = join(out, `${name}-page.png`);
-      execFileSync(soridora, ['--headless', '--keys', keys, '--png', expected]);
       await page.goto(`${address}?pass-us=0`);
-      await idle();
+      await idle(page);
       if (page.workers().length !== workers) fail(`${how}: ${page.workers().length} workers, not ${workers}`);
-      for (const key of keys.split(' ').filter(Boolean)) {
-        await page.keyboard.press(keyForPage(key));
-        await idle();
-      }
-      let same = false;
-      for (let attempt = 0; attempt < 50 && !same; attempt++) {
-        await page.waitForFunction(() => !soridoraPage.framePending());
-        const png = await page.evaluate(() => soridoraPage.picture());
-        writeFileSync(actual, Buffer.from(png.split(',')[1], 'base64'));
-        same = pictureMatches(expected, actual);
-        if (!same) await page.waitForTimeout(100);
-      }
-      if (same) console.log(`ok ${name} ${how}: the page shows the headless picture`);
+      await typeKeys(page, keys);
+      if (await showsHeadless(page, { soridora, pngCompare, keys, expected, actual })) console.log(`ok ${name} ${how}: the page shows the headless picture`);
       else fail(`${name} ${how}: the page's picture ${actual} differs from ${expected}`);
     }
   }
@@ -89,7 +67,7 @@ try {
     ['Shift+F12', () => page.keyboard.press('Shift+F12'), () => page.keyboard.press('Shift+F12')],
   ]) {
     await page.goto(`${address}?pass-us=10`);
-    await idle();
+    await idle(page);
     await start();
     if (!(await page.isVisible('#recording'))) fail(`${how}: no mark while recording`);
     await page.keyboard.press(keyForPage('Down'));
@@ -107,7 +85,7 @@ try {
   }
 
   await page.goto(`${address}?pass-us=0`);
-  await idle();
+  await idle(page);
   await page.keyboard.press('3');
   await page.keyboard.press('Enter');
   await page.waitForFunction(() => soridoraPage.state === 'ended', null, { timeout: 10000 });

@@ -3,15 +3,21 @@
 // unnormalised, as an attacker's would.
 //   node --test tests/web/serve.test.mjs
 import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
+import { once } from 'node:events';
 import { request } from 'node:http';
+import { networkInterfaces } from 'node:os';
+import { createInterface } from 'node:readline';
 import { mkdtempSync, mkdirSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { after, before, test } from 'node:test';
 import { gunzipSync } from 'node:zlib';
 import { serve } from '../../tools/serve.mjs';
 
 const page = '<!doctype html><title>soridora</title>' + '<p>rows of bits</p>'.repeat(200);
+const manifest = JSON.stringify({ name: 'soridora', icons: [192, 512].map(size => ({ src: `icon-${size}.png`, sizes: `${size}x${size}` })) });
 const wasm = Buffer.from([0x00, 0x61, 0x73, 0x6d, 0x01, 0x00, 0x00, 0x00, ...new Array(4000).fill(7)]);
 let folder, server, port;
 
@@ -22,6 +28,8 @@ before(async () => {
   writeFileSync(join(site, 'index.html'), page);
   writeFileSync(join(site, 'soridora.wasm'), wasm);
   writeFileSync(join(site, 'picture.png'), Buffer.from([0x89, 0x50, 0x4e, 0x47]));
+  writeFileSync(join(site, 'soridora.webmanifest'), manifest);
+  writeFileSync(join(site, 'service-worker.js'), 'self.addEventListener("fetch", () => {});');
   writeFileSync(join(folder, 'secret.txt'), 'outside the served folder');
   symlinkSync(join(folder, 'secret.txt'), join(site, 'link.txt'));
   server = await serve(site, 0);
@@ -33,9 +41,9 @@ after(() => {
   rmSync(folder, { recursive: true, force: true });
 });
 
-function get(path, headers = {}, method = 'GET') {
+function get(path, headers = {}, method = 'GET', host = '127.0.0.1', at = port) {
   return new Promise((done, failed) => {
-    const sent = request({ host: '127.0.0.1', port, path, method, headers }, response => {
+    const sent = request({ host, port: at, path, method, headers }, response => {
       const chunks = [];
       response.on('data', chunk => chunks.push(chunk));
       response.on('end', () => done({ status: response.statusCode, headers: response.headers, body: Buffer.concat(chunks) }));
@@ -50,6 +58,7 @@ test('files go out gzipped when asked, whole otherwise, with their types', async
   for (const [path, type, content] of [
     ['/', 'text/html; charset=utf-8', Buffer.from(page)],
     ['/soridora.wasm', 'application/wasm', wasm],
+    ['/soridora.webmanifest', 'application/manifest+json', Buffer.from(manifest)],
   ]) {
     const zipped = await get(path, { 'Accept-Encoding': 'gzip, deflate, br' });
     assert.equal(zipped.status, 200, path);
@@ -65,6 +74,8 @@ test('files go out gzipped when asked, whole otherwise, with their types', async
       assert.deepEqual(whole.body, content, path);
     }
   }
+  const worker = await get('/service-worker.js');
+  assert.equal(worker.headers['content-type'], 'text/javascript; charset=utf-8', 'a service worker must be JavaScript');
   const picture = await get('/picture.png', { 'Accept-Encoding': 'gzip' });
   assert.equal(picture.headers['content-type'], 'image/png');
   assert.equal(picture.headers['content-encoding'], undefined, 'a PNG is compressed already');
@@ -107,4 +118,43 @@ test('a missing file is not found; only GET and HEAD are answered', async () => 
   const post = await get('/index.html', {}, 'POST');
   assert.equal(post.status, 405);
   assert.equal(post.headers.allow, 'GET, HEAD');
+});
+
+// The command as a teacher runs it; its first lines, once it listens.
+async function command(...settings) {
+  const serveScript = fileURLToPath(new URL('../../tools/serve.mjs', import.meta.url));
+  const child = spawn(process.execPath, [serveScript, join(folder, 'site'), '0', ...settings], { stdio: ['ignore', 'pipe', 'inherit'] });
+  const lines = [];
+  for await (const line of createInterface({ input: child.stdout })) {
+    lines.push(line);
+    if (line.includes('Ctrl+C')) break;
+  }
+  return { lines, stop: async () => { child.kill(); await once(child, 'exit'); } };
+}
+
+const othersReachUs = Object.values(networkInterfaces()).flat()
+  .filter(({ family, internal }) => family === 'IPv4' && !internal).map(({ address }) => address);
+
+test('the command serves this computer alone unless told to serve the network', async () => {
+  const alone = await command();
+  try {
+    const [line] = alone.lines;
+    const listening = Number(/^Soridora is at http:\/\/127\.0\.0\.1:(\d+)\/ /.exec(line)?.[1]);
+    assert.ok(listening, line);
+    assert.equal((await get('/', {}, 'GET', '127.0.0.1', listening)).status, 200);
+    for (const address of othersReachUs)
+      await assert.rejects(get('/', {}, 'GET', address, listening), { code: 'ECONNREFUSED' }, address);
+  } finally {
+    await alone.stop();
+  }
+
+  const network = await command('0.0.0.0');
+  try {
+    const addresses = network.lines.filter(line => line.startsWith('  http://')).map(line => new URL(line.trim()));
+    assert.deepEqual(addresses.map(url => url.hostname), othersReachUs, network.lines.join('\n'));
+    assert.equal(network.lines.filter(line => /^Anyone on this network can reach the page/.test(line)).length, 1);
+    for (const url of addresses) assert.equal((await get('/', {}, 'GET', url.hostname, Number(url.port))).status, 200, url.href);
+  } finally {
+    await network.stop();
+  }
 });

@@ -1,0 +1,54 @@
+// Keeps the page's files so that, once visited, the page opens without a
+// network.  The build writes into `build` its files (the program's named by
+// the build, as the page asks for them) with their SHA-256 digests.  A new
+// build is kept in a cache of its own, whole and checked, before it replaces
+// the old one: a page never mixes one build's files with another's.
+const build = { version: 'unbuilt', files: {} };
+
+// Several copies of the page may live on one site, each in its own folder.
+const scope = self.registration.scope;
+const cacheName = `soridora ${scope} ${build.version}`;
+const isOurs = name => name.startsWith(`soridora ${scope} `);
+
+async function digest(response) {
+  const bytes = new Uint8Array(await crypto.subtle.digest('SHA-256', await response.clone().arrayBuffer()));
+  return Array.from(bytes, byte => byte.toString(16).padStart(2, '0')).join('');
+}
+
+self.addEventListener('install', event => event.waitUntil((async () => {
+  // Past the browser's HTTP cache, which might still hold the old build.
+  const responses = await Promise.all(Object.entries(build.files).map(async ([file, expected]) => {
+    const response = await fetch(file, { cache: 'no-cache' });
+    if (!response.ok) throw new Error(`${file}: ${response.status}`);
+    // A folder caught half copied: wait for the next visit.
+    if (await digest(response) !== expected) throw new Error(`${file} is not of build ${build.version}`);
+    return [file, response];
+  }));
+  const cache = await caches.open(cacheName);
+  await Promise.all(responses.map(([file, response]) => cache.put(file, response)));
+  await self.skipWaiting();
+})()));
+
+self.addEventListener('activate', event => event.waitUntil((async () => {
+  for (const name of await caches.keys())
+    if (isOurs(name) && name !== cacheName) await caches.delete(name);
+  await self.clients.claim();
+})()));
+
+// The page itself comes from the network while there is one, so that a new
+// build is taken at once (its files have names this cache lacks, so they come
+// from the network too); without one, from the cache.  Everything else comes
+// from the cache first.
+self.addEventListener('fetch', event => {
+  const { request } = event;
+  if (request.method !== 'GET') return;
+  const path = new URL(request.url).pathname, scopePath = new URL(scope).pathname;
+  if (request.mode === 'navigate') {
+    if (path !== scopePath && path !== `${scopePath}index.html`) return;
+    event.respondWith(fetch(request)
+      .then(response => response.ok ? response : Promise.reject(new Error(`${response.status}`)))
+      .catch(async error => (await caches.open(cacheName).then(cache => cache.match('index.html'))) ?? Promise.reject(error)));
+    return;
+  }
+  event.respondWith(caches.open(cacheName).then(cache => cache.match(request)).then(kept => kept ?? fetch(request)));
+});

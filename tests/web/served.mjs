@@ -1,0 +1,140 @@
+// The page's folder as a school's web server holds it, in a sub-folder of the
+// site (/school/soridora/): the first visit, with the network, leaves it
+// installable (its manifest, icons and service worker) and kept; with no
+// network at all it opens again and runs; a new build put in the folder is
+// taken whole at the next visit with the network, never mixed with the old.
+// Nothing is asked for outside the page's folder.
+//   node tests/web/served.mjs WEB_DIR SORIDORA PNG_COMPARE OUTPUT_DIR
+import { createHash } from 'node:crypto';
+import { appendFileSync, cpSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { serve } from '../../tools/serve.mjs';
+import { bundle } from '../../tools/web_bundle.mjs';
+import { failures, idle, launchWithProfile, pageTestArguments, showsHeadless, typeKeys } from './browser.mjs';
+
+const { webDir, soridora, pngCompare, out } = pageTestArguments('served.mjs');
+const { fail, check, status } = failures();
+const sources = fileURLToPath(new URL('../../backends/web', import.meta.url));
+
+// Build B: build A's folder with its script changed, finished as the build finishes it.
+const work = mkdtempSync(join(tmpdir(), 'soridora-served-'));
+const buildA = join(work, 'a'), buildB = join(work, 'b'), folder = join(work, 'site', 'school', 'soridora');
+cpSync(webDir, buildA, { recursive: true });
+cpSync(webDir, buildB, { recursive: true });
+appendFileSync(join(buildB, 'soridora.js'), "\nself.soridoraBuildMark = 'B';\n");
+const versionB = bundle(sources, buildB);
+const versionA = /data-build="([0-9a-f]+)"/.exec(readFileSync(join(buildA, 'index.html'), 'utf8'))[1];
+const digestsOf = build => Object.fromEntries(Object.entries(JSON.parse(
+  /const build = (\{[\s\S]*?\n\});/.exec(readFileSync(join(build, 'service-worker.js'), 'utf8'))[1]).files));
+const sha256 = content => createHash('sha256').update(content).digest('hex');
+const put = build => cpSync(build, folder, { recursive: true });
+put(buildA);
+
+// The server stops and starts again on the same port: the same site to the browser.
+let server = await serve(join(work, 'site'), 0);
+const { port } = server.address();
+const address = `http://127.0.0.1:${port}/school/soridora/`;
+async function stopServer() {
+  server.closeAllConnections();
+  await new Promise(done => server.close(done));
+}
+
+const context = await launchWithProfile(join(work, 'profile'), { viewport: { width: 1280, height: 800 } });
+const asked = [];
+context.on('request', request => asked.push(request.url()));
+const page = context.pages()[0] ?? await context.newPage();
+page.on('pageerror', error => fail(`page error: ${error.message}`));
+// The program's files as the page took them, with what they held.
+let taken = [];
+page.on('response', async response => {
+  const url = new URL(response.url());
+  if (/^soridora\.(js|wasm)$/.test(url.pathname.split('/').pop()))
+    taken.push({ file: url.pathname.split('/').pop() + url.search, digest: sha256(await response.body()) });
+});
+
+const keptCaches = () => page.evaluate(() => caches.keys());
+const built = () => page.evaluate(() => document.documentElement.dataset.build);
+async function visit(url = `${address}?pass-us=0`) {
+  taken = [];
+  await page.goto(url);
+  await idle(page);
+}
+async function runsTo(name, keys) {
+  await typeKeys(page, keys);
+  return showsHeadless(page, { soridora, pngCompare, keys, expected: join(out, `${name}-headless.png`),
+                               actual: join(out, `${name}-served.png`) });
+}
+// Whether the service worker of `version` comes to control the page with
+// its files kept, and no other's.
+async function keptBuild(version) {
+  for (let attempt = 0; attempt < 100; attempt++) {
+    const { controlled, names } = await page.evaluate(async () =>
+      ({ controlled: !!navigator.serviceWorker.controller, names: await caches.keys() }));
+    if (controlled && names.length === 1 && names[0].endsWith(` ${version}`)) return true;
+    await page.waitForTimeout(100);
+  }
+  return false;
+}
+
+try {
+  await visit();
+  check(await runsTo('title', ''), 'the first visit shows the title screen');
+  check(await keptBuild(versionA), `the service worker is active and keeps build ${versionA} alone`);
+
+  // Installable: Chromium's own reading of the manifest and its checks.
+  const client = await context.newCDPSession(page);
+  const manifest = await client.send('Page.getAppManifest');
+  const parsed = JSON.parse(manifest.data);
+  check(manifest.errors.length === 0 && parsed.name === 'ソリドーラ' && parsed.short_name &&
+        ['fullscreen', 'standalone'].includes(parsed.display) && parsed.start_url === './' &&
+        parsed.background_color === '#000000' && parsed.theme_color === '#000000',
+        `the manifest parses with its name, start, display and black colours (${JSON.stringify(manifest.errors)})`);
+  for (const icon of parsed.icons) {
+    const response = await fetch(new URL(icon.src, manifest.url));
+    const png = Buffer.from(await response.arrayBuffer());
+    const [width, height] = [png.readUInt32BE(16), png.readUInt32BE(20)];
+    check(response.ok && response.headers.get('content-type') === 'image/png' && icon.sizes === `${width}x${height}`,
+          `the icon ${icon.src} is a PNG of ${width} x ${height}, as the manifest says (${icon.sizes})`);
+  }
+  check(parsed.icons.map(icon => icon.sizes).join(' ') === '192x192 512x512', 'the icons are of 192 and 512 pixels');
+  const { installabilityErrors } = await client.send('Page.getInstallabilityErrors');
+  check(installabilityErrors.length === 0, `Chromium finds the page installable (${JSON.stringify(installabilityErrors)})`);
+
+  // No network at all: the browser offline and the server gone.
+  await context.setOffline(true);
+  await stopServer();
+  await visit();
+  check(await built() === versionA && await runsTo('prism', 'Enter Enter 1 Enter 3 Enter 1 Enter a a a a a a a'),
+        'with no network the page opens again and an animation runs to its end');
+
+  // Build B in the folder, the network back: the next visit takes B whole.
+  put(buildB);
+  server = await serve(join(work, 'site'), port);
+  await context.setOffline(false);
+  await visit();
+  const digestsB = digestsOf(buildB);
+  const mixed = taken.filter(({ file, digest }) => digestsB[file] !== digest);
+  check(await built() === versionB && taken.length === 2 && mixed.length === 0,
+        `the visit after the update takes build ${versionB}'s page, script and code ` +
+        `(took ${taken.map(({ file }) => file).join(', ')}; not B's: ${mixed.map(({ file }) => file).join(', ')})`);
+  const mark = await Promise.all(page.workers().map(worker => worker.evaluate(() => self.soridoraBuildMark)));
+  check(mark.length === 1 && mark[0] === 'B', `the program runs build B's script (${mark})`);
+  check(await runsTo('cylinder', 'Enter 2 Enter 1 Enter 2 Enter 2 Enter a a a'), 'build B runs');
+  check(await keptBuild(versionB), `build ${versionB} replaces ${versionA} in the cache`);
+
+  await context.setOffline(true);
+  await stopServer();
+  await visit();
+  check(await built() === versionB && await runsTo('title-b', ''), 'offline again, the page is build B');
+
+  const outside = asked.filter(url => !url.startsWith(address));
+  check(outside.length === 0, `nothing is asked for outside the page's folder (${outside.join(', ')})`);
+  console.log(`(builds: ${versionA}, then ${versionB}; caches at the end: ${await keptCaches()})`);
+} finally {
+  await context.close();
+  if (server.listening) await stopServer();
+  rmSync(work, { recursive: true, force: true });
+}
+process.exit(status());
