@@ -2,23 +2,19 @@
 
 #include <iterator>
 
-#include "conversions.h"
+#include "choice_layout.h"
 #include "state.h"
 
 namespace soridora {
 namespace {
 
 constexpr int kCellWidth = 8, kCellHeight = 16;
-constexpr int kLabelCells = 7;  // "<", the two-cell number, ">", a blank
-
-int row_of(int item) { return to_int16(item * HYS + NY); }
-int label_column() { return to_int16(NX - kLabelCells); }
 
 // The list's number labels stand where the state puts them.
 bool list_shown(const TextGrid& text) {
     if (MENUSUNEXT < 1 || MENUSUNEXT >= static_cast<int>(std::size(MSGNEXT))) return false;
     for (int item = 1; item <= MENUSUNEXT; ++item) {
-        const int row = row_of(item), column = label_column();
+        const int row = choice_row(item), column = choice_label_column();
         if (row < 0 || row >= kTextRows || column < 0 || column >= kTextColumns) return false;
         if (text.cell(column, row).code != '<') return false;
     }
@@ -32,8 +28,8 @@ std::vector<HostKey> ChoiceListTaps::keys_for_tap(int x, int y, const TextGrid& 
     if (!list_shown(text)) return {HostKey{HostKey::Kind::Enter}};
     const int column = x / kCellWidth, row = y / kCellHeight;
     for (int item = 1; item <= MENUSUNEXT; ++item) {
-        const int first = label_column(), last = first + kLabelCells + static_cast<int>(MSGNEXT[item].size());
-        if (row == row_of(item) && column >= first && column < last)
+        const int first = choice_label_column(), last = first + kChoiceLabelCells + static_cast<int>(MSGNEXT[item].size());
+        if (row == choice_row(item) && column >= first && column < last)
             return {HostKey{HostKey::Kind::Character, static_cast<char>('0' + item)}, HostKey{HostKey::Kind::Enter}};
     }
     return {};

@@ -64,7 +64,7 @@ void Runtime::key_pressed(const HostKey& key) {
 }
 
 void Runtime::hold() {
-    present_if_due(pacer_.now() + pacer_.frame_interval());  // what was drawn shows at once
+    present_drawn();
     backend_.show_paused(true);
     while (paused_) {
         backend_.wait_events(*this, std::nullopt);
@@ -112,18 +112,21 @@ void Runtime::present(Clock::time_point now) {
     pacer_.presented(now);
 }
 
+void Runtime::present_drawn() {
+    if (!backend_.wants_frames()) return;
+    pending_.add(screen_.take_damage());
+    if (!pending_.empty()) present(pacer_.now());
+}
+
 void Runtime::record_key_wait() {
     Recorder* to = recorder();
     if (!to || !backend_.wants_frames()) return;
-    pending_.add(screen_.take_damage());
-    if (!pending_.empty()) present(pacer_.now());
+    present_drawn();
     to->key_wait(pacer_.nominal_time());
 }
 
 void Runtime::finish_recording() {
-    if (!recorder() || !backend_.wants_frames()) return;
-    pending_.add(screen_.take_damage());
-    if (!pending_.empty()) present(pacer_.now());
+    if (recorder()) present_drawn();
 }
 
 std::optional<std::chrono::nanoseconds> Runtime::until_frame(Clock::time_point now) {

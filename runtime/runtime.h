@@ -88,6 +88,8 @@ private:
     void look();
     void present_if_due(Clock::time_point now);
     void present(Clock::time_point now);
+    // Shows what was drawn at once, whatever the frame grid says.
+    void present_drawn();
     // Where frames go to be recorded: nowhere while the opening keys are
     // typed, so that a direct start records from the solid on.
     Recorder* recorder() { return next_opening_ < opening_.size() ? nullptr : backend_.recorder(); }

@@ -2,6 +2,7 @@
 // item round the list, a digit key marks an item directly, Enter confirms.
 // In the browse state a key that means nothing beeps; in the marked state
 // (after a digit, until an arrow) it is ignored silently.
+#include "choice_layout.h"
 #include "conversions.h"
 #include "routines.h"
 #include "state.h"
@@ -14,13 +15,12 @@ namespace {
 constexpr int kLabelColour = 4, kCaptionColour = 6, kMarkedColour = 4;
 constexpr int kEnd = 0, kKeep = 2;
 
-int row_of(int item) { return to_int16(item * HYS + NY); }
 
 // Sets foreground and attribute together, as every look does.
 void look(int colour, int attribute) { PsCOLOR(colour, 0, 0, attribute, 1 | 8); }
 
 void redraw_caption(int item, int colour, int attribute, int style) {
-    PsLOCATE(to_int16(NX), row_of(item));
+    PsLOCATE(to_int16(NX), choice_row(item));
     look(colour, attribute);
     PsPRINT5(style, MSGNEXT[item]);
 }
@@ -34,7 +34,7 @@ bool is_item_digit() { return IN >= "1" && IN <= number_text(MENUSUNEXT); }
 void draw_list() {
     const float count = to_int16(NSSU);
     count_loop(I, 1, count, 1, [] {
-        PsLOCATE(to_int16(NX - 7), row_of(I));
+        PsLOCATE(choice_label_column(), choice_row(I));
         look(kLabelColour, 4);
         I_str = number_text(I);
         if (I <= 9) I_str = " " + I_str;
