@@ -239,10 +239,11 @@ void paused() {
     Runtime runtime(*window, trace, kPassTime);
     PsCLS();
     PsPRINT5(0, "a");
+    for (int i = 0; i < 20000; ++i) PbCheckTrapMsg();  // the first frame is shown before measuring
+    // Paused 100 ms into 200 ms of passes, and resumed five seconds later.
     const auto start = steady_clock::now();
-    press_keys_at(start + 200ms, 1, SDLK_PAUSE);
-    press_keys_at(start + 5200ms, 1, SDLK_PAUSE);
-    for (int i = 0; i < 20000; ++i) PbCheckTrapMsg();  // 200 ms of passes, then held until resumed
+    press_keys_at(start + 100ms, 1, SDLK_PAUSE);
+    press_keys_at(start + 5100ms, 1, SDLK_PAUSE);
     const Span held = measure([] {
         for (int i = 0; i < 20000; ++i) PbCheckTrapMsg();
     });
