@@ -35,8 +35,7 @@ appstreamcli validate --no-net "$root/share/metainfo/org.soridora.Soridora.metai
 
 # The manual pages, compressed without a name or time (gzip -n: the header's
 # flags and time are zero), read without a warning, the Japanese one on the
-# terminal as man shows it; Japanese lines have no blanks to stretch, so
-# their adjusting is not asked for.
+# terminal as man shows it.
 for page in man1 ja/man1; do
     [ "$(gzip -dc "$root/share/man/$page/soridora.1.gz" | head -1 | cut -d' ' -f1-2)" = ".TH SORIDORA" ] ||
         { echo "$page/soridora.1.gz is not the manual page"; exit 1; }
@@ -45,7 +44,7 @@ for page in man1 ja/man1; do
 done
 warnings=$(gzip -dc "$root/share/man/man1/soridora.1.gz" | groff -man -ww -z 2>&1)
 [ -z "$warnings" ] || { echo "manual page: $warnings"; exit 1; }
-warnings=$(gzip -dc "$root/share/man/ja/man1/soridora.1.gz" | groff -k -Tutf8 -mja -man -ww -Wbreak -z 2>&1)
+warnings=$(gzip -dc "$root/share/man/ja/man1/soridora.1.gz" | groff -k -Tutf8 -mja -man -ww -z 2>&1)
 [ -z "$warnings" ] || { echo "Japanese manual page: $warnings"; exit 1; }
 
 # The copyright file in Debian's machine-readable format: the program's
