@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "catalogue.h"
 #include "direct_start.h"
 #include "gif_file.h"
 #include "headless.h"
@@ -15,11 +16,12 @@ namespace soridora {
 namespace fs = std::filesystem;
 
 const std::vector<AlbumSolid>& album_solids() {
-    static const std::vector<AlbumSolid> solids{
-        {"prism", "角柱（母線の移動）", 6},         {"cylinder", "円柱（母線の移動）", 2},
-        {"pyramid", "角すい", 6},                   {"cone", "円すい", 2},
-        {"lifted-prism", "角柱（底面の移動）", 1}, {"lifted-cylinder", "円柱（底面の移動）", 1},
-    };
+    static const std::vector<AlbumSolid> solids = [] {
+        std::vector<AlbumSolid> out;
+        for (const SolidEntry& solid : solid_catalogue())
+            out.push_back({solid.name, solid.japanese, static_cast<int>(solid.stages.size()) - 1});
+        return out;
+    }();
     return solids;
 }
 

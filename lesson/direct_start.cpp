@@ -3,18 +3,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "catalogue.h"
+
 namespace soridora {
 namespace {
-
-// Where each solid stands: the main menu's item and its menu's item.
-struct Place {
-    std::string_view name;
-    char menu, item;
-};
-constexpr Place kPlaces[] = {
-    {"prism", '1', '1'},        {"cylinder", '1', '2'},        {"pyramid", '1', '3'},
-    {"cone", '1', '4'},         {"lifted-prism", '2', '1'},    {"lifted-cylinder", '2', '2'},
-};
 
 std::string joined_names() {
     std::string out;
@@ -22,22 +14,23 @@ std::string joined_names() {
     return out;
 }
 
+const SolidEntry& solid_named(const std::string& name) {
+    if (const SolidEntry* solid = find_solid(name)) return *solid;
+    throw DirectStartError{"unknown solid '" + name + "' (the solids are " + joined_names() + ")"};
+}
+
 }  // namespace
 
 const std::vector<std::string_view>& solid_names() {
     static const std::vector<std::string_view> names = [] {
         std::vector<std::string_view> out;
-        for (const Place& place : kPlaces) out.push_back(place.name);
+        for (const SolidEntry& solid : solid_catalogue()) out.push_back(solid.name);
         return out;
     }();
     return names;
 }
 
-void check_solid(const std::string& name) {
-    for (const Place& place : kPlaces)
-        if (place.name == name) return;
-    throw DirectStartError{"unknown solid '" + name + "' (the solids are " + joined_names() + ")"};
-}
+void check_solid(const std::string& name) { solid_named(name); }
 
 int setting_value(const std::string& option, const std::string& value) {
     if (value == "1" || value == "2" || value == "3") return value[0] - '0';
@@ -53,15 +46,11 @@ double pace_value(const std::string& option, const std::string& value) {
 }
 
 std::vector<HostKey> keys_to_reach(const DirectStart& start) {
-    check_solid(start.solid);
+    const SolidEntry& solid = solid_named(start.solid);
     const HostKey enter{HostKey::Kind::Enter};
-    auto digit = [](char c) { return HostKey{HostKey::Kind::Character, c}; };
-    auto setting = [&](int value) { return digit(static_cast<char>('0' + value)); };
-    for (const Place& place : kPlaces)
-        if (place.name == start.solid)
-            return {digit(place.menu),     enter, digit(place.item),        enter, setting(start.speed), enter,
-                    setting(start.spacing), enter, setting(start.height), enter};
-    return {};
+    auto digit = [](int value) { return HostKey{HostKey::Kind::Character, static_cast<char>('0' + value)}; };
+    return {digit(solid.main_item), enter, digit(solid.item),    enter, digit(start.speed), enter,
+            digit(start.spacing),   enter, digit(start.height), enter};
 }
 
 }  // namespace soridora

@@ -14,7 +14,7 @@
 namespace soridora {
 
 struct DirectStart {
-    std::string solid;  // one of solid_names()
+    std::string solid;  // a name find_solid knows: one of solid_names(), in any case, or a Japanese name
     int speed = 2, spacing = 2, height = 2;  // 1 to 3: the items of the settings' lists
 };
 
@@ -26,7 +26,7 @@ struct DirectStartError : std::runtime_error {
 // prism, cylinder, pyramid, cone, lifted-prism, lifted-cylinder.
 const std::vector<std::string_view>& solid_names();
 
-// Checks a solid's name; throws DirectStartError.
+// Checks a solid's name, as find_solid reads it; throws DirectStartError.
 void check_solid(const std::string& name);
 // Reads a setting 1-3 named `option`; throws DirectStartError.
 int setting_value(const std::string& option, const std::string& value);

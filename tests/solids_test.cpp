@@ -4,27 +4,33 @@
 
 #include <sstream>
 
+#include "catalogue.h"
 #include "texts.h"
 #include "harness.h"
 
 namespace soridora {
 namespace {
 
-struct Solid {
-    const char* name;
-    const char* menu_keys;  // from the main menu to the settings screen
-    int prompts;
-};
-const Solid kPrism{"prism", "Enter Enter", 7}, kCylinder{"cylinder", "Enter 2 Enter", 3},
-    kPyramid{"pyramid", "Enter 3 Enter", 7}, kCone{"cone", "Enter 4 Enter", 3},
-    kBasePrism{"base-prism", "2 Enter Enter", 2}, kBaseCylinder{"base-cylinder", "2 Enter 2 Enter", 2};
+using Solid = SolidEntry;
+const Solid &kPrism = *find_solid("prism"), &kCylinder = *find_solid("cylinder"), &kPyramid = *find_solid("pyramid"),
+            &kCone = *find_solid("cone"), &kLiftedPrism = *find_solid("lifted-prism"),
+            &kLiftedCylinder = *find_solid("lifted-cylinder");
+
+// The keys from the main menu to the solid's settings screen: its items'
+// numbers, or Enter alone for an item that is current already.
+std::string menu_keys(const Solid& solid) {
+    auto choose = [](int item) { return item == 1 ? std::string("Enter") : std::to_string(item) + " Enter"; };
+    return choose(solid.main_item) + " " + choose(solid.item);
+}
+
+int prompts(const Solid& solid) { return static_cast<int>(solid.stages.size()); }
 
 // The trace of one animation from its first operation to its last key, or to
 // where the keys ran out when `keys_left_out` prompts are left unanswered.
 std::vector<std::string> animation(const Solid& solid, int speed, int spacing, int height, int keys_left_out = 0) {
     std::ostringstream keys;
-    keys << solid.menu_keys << ' ' << speed << " Enter " << spacing << " Enter " << height << " Enter";
-    for (int i = keys_left_out; i < solid.prompts; ++i) keys << " a";
+    keys << menu_keys(solid) << ' ' << speed << " Enter " << spacing << " Enter " << height << " Enter";
+    for (int i = keys_left_out; i < prompts(solid); ++i) keys << " a";
     const auto run = testing::run_program(keys.str());
     // The animation begins after the settings screen's final clearing.
     auto start = run.trace.begin();
@@ -32,7 +38,7 @@ std::vector<std::string> animation(const Solid& solid, int speed, int spacing, i
         if (*it == "CLS" && it != run.trace.begin() && *(it - 1) == "COLOR a=4") start = it + 1;
     auto end = start;
     int inputs = 0;
-    while (end != run.trace.end() && *end != "CLOSE" && inputs < solid.prompts) inputs += end++->rfind("INPUT", 0) == 0;
+    while (end != run.trace.end() && *end != "CLOSE" && inputs < prompts(solid)) inputs += end++->rfind("INPUT", 0) == 0;
     return {start, end};
 }
 
@@ -143,8 +149,8 @@ TEST(MovingBase, PassesForEverySpacingAndHeight) {
     for (int spacing = 1; spacing <= 3; ++spacing)
         for (int height = 1; height <= 3; ++height) {
             const int expected = passes[spacing - 1][height - 1];
-            const auto prism = animation(kBasePrism, 1, spacing, height);
-            const auto cylinder = animation(kBaseCylinder, 1, spacing, height);
+            const auto prism = animation(kLiftedPrism, 1, spacing, height);
+            const auto cylinder = animation(kLiftedCylinder, 1, spacing, height);
             EXPECT_EQ(count(prism, "POLL 3000"), std::size_t(expected));
             EXPECT_EQ(count(prism, "LINE"), std::size_t(5 * (expected + 1)));
             EXPECT_EQ(count(cylinder, "POLL 3000"), std::size_t(expected));
@@ -154,7 +160,7 @@ TEST(MovingBase, PassesForEverySpacingAndHeight) {
 }
 
 TEST(MovingBase, TopOutlineAndTopEllipse) {
-    const auto prism = animation(kBasePrism, 1, 1, 3);
+    const auto prism = animation(kLiftedPrism, 1, 1, 3);
     std::vector<std::string> lines;
     for (const auto& line : prism)
         if (line.rfind("LINE", 0) == 0) lines.push_back(line);
@@ -164,7 +170,7 @@ TEST(MovingBase, TopOutlineAndTopEllipse) {
     EXPECT_EQ(std::vector<std::string>(lines.end() - 5, lines.end()),
               (std::vector<std::string>{"LINE 130 50 270 10 5", "LINE 270 10 310 10 3", "LINE 310 10 340 28 11",
                                         "LINE 340 28 303 64 7", "LINE 303 64 130 50 9"}));
-    const auto cylinder = animation(kBaseCylinder, 1, 1, 3);
+    const auto cylinder = animation(kLiftedCylinder, 1, 1, 3);
     std::vector<std::string> arcs;
     for (const auto& line : cylinder)
         if (line.rfind("CIRCLE", 0) == 0) arcs.push_back(line);
@@ -191,7 +197,7 @@ TEST(Prompts, EachInTheColourItsAnimationSets) {
     } cases[] = {
         {kPrism, {"4", "4", "2", "3", "4", "5", "6"}}, {kPyramid, {"4", "4", "2", "3", "4", "5", "6"}},
         {kCylinder, {"4", "4", "4"}},                 {kCone, {"4", "4", "4"}},
-        {kBasePrism, {"4", "9"}},                     {kBaseCylinder, {"4", "9"}},
+        {kLiftedPrism, {"4", "9"}},                     {kLiftedCylinder, {"4", "9"}},
     };
     const std::string next = "PRINT 0 \"" + std::string(kPromptNext.reads) + "\"";
     const std::string last = "PRINT 0 \"" + std::string(kPromptLast.reads) + "\"";
@@ -215,13 +221,13 @@ TEST(Prompts, EachInTheColourItsAnimationSets) {
 }
 
 TEST(Pictures, FinalPictureOfEachAnimation) {
-    for (const Solid* solid : {&kPrism, &kCylinder, &kPyramid, &kCone, &kBasePrism, &kBaseCylinder}) {
+    for (const Solid* solid : {&kPrism, &kCylinder, &kPyramid, &kCone, &kLiftedPrism, &kLiftedCylinder}) {
         std::ostringstream keys;
-        keys << solid->menu_keys << " Enter 2 Enter 3 Enter";
-        for (int i = 1; i < solid->prompts; ++i) keys << " a";
+        keys << menu_keys(*solid) << " Enter 2 Enter 3 Enter";
+        for (int i = 1; i < prompts(*solid); ++i) keys << " a";
         const auto run = testing::run_program(keys.str());
         EXPECT_EQ(run.trace[run.trace.size() - 2].rfind("PRINT 0 \"" + std::string(kPromptLast.reads), 0), 0u);
-        EXPECT_TRUE(testing::matches_golden(run, std::string("final-") + solid->name)) << solid->name;
+        EXPECT_TRUE(testing::matches_golden(run, "final-" + std::string(solid->name))) << solid->name;
     }
 }
 

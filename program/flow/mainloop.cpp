@@ -1,16 +1,13 @@
 // The main loop and the title screen it shows for every menu.
+#include "catalogue.h"
 #include "conversions.h"
 #include "routines.h"
 #include "state.h"
 #include "texts.h"
 #include "operations.h"
-#include "solids.h"
 
 namespace soridora {
 namespace {
-
-void (*const kGeneratingLineSolids[])() = {GENPRISM, GENCYLINDER, GENPYRAMID, GENCONE};
-void (*const kMovingBaseSolids[])() = {BASEPRISM, BASECYLINDER};
 
 // Shows submenu MENU1 and runs what is chosen there, until its last item.
 void work_submenu() {
@@ -19,8 +16,7 @@ void work_submenu() {
         TITLEMENU();
         if (MENU == MENUSU1) return;
         SETTINGS();
-        if (MENU1 == 1) kGeneratingLineSolids[MENU - 1]();
-        if (MENU1 == 2) kMovingBaseSolids[MENU - 1]();
+        solid_at(kMotionLesson, MENU1, MENU)->routine();
     }
 }
 

@@ -1,6 +1,6 @@
 // The routines of the program flow: start-up, the main loop with its title
 // screen, the choice list and the settings screen.  They take no arguments and
-// return nothing; they work on the program state (flow/state.h).
+// return nothing; they work on the program state (state/state.h).
 #pragma once
 
 namespace soridora {

@@ -1,3 +1,4 @@
+#include "catalogue.h"
 #include "routines.h"
 #include "state.h"
 #include "texts.h"
@@ -21,16 +22,13 @@ void INITMENUS() {
     MSG[0][2] = kCaptionMovingBase;
     MSG[0][3] = kCaptionQuit;
     MENUSU1_tab[0] = 3;
-    MSG[1][1] = kCaptionPrism;
-    MSG[1][2] = kCaptionCylinder;
-    MSG[1][3] = kCaptionPyramid;
-    MSG[1][4] = kCaptionCone;
-    MSG[1][5] = kCaptionToMenu;
-    MENUSU1_tab[1] = 5;
-    MSG[2][1] = kCaptionPrism;
-    MSG[2][2] = kCaptionCylinder;
-    MSG[2][3] = kCaptionToMenu;
-    MENUSU1_tab[2] = 3;
+    // Each submenu: its solids from the catalogue, then the way back.
+    for (int menu = 1; menu <= 2; ++menu) {
+        const int solids = solids_in_menu(kMotionLesson, menu);
+        for (int item = 1; item <= solids; ++item) MSG[menu][item] = solid_at(kMotionLesson, menu, item)->caption;
+        MSG[menu][solids + 1] = kCaptionToMenu;
+        MENUSU1_tab[menu] = static_cast<std::int16_t>(solids + 1);
+    }
 }
 
 }  // namespace soridora

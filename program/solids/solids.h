@@ -1,5 +1,5 @@
 // The solid animations and the steps they share.  Like every routine of the
-// program they take their inputs from the program state (flow/state.h).
+// program they take their inputs from the program state (state/state.h).
 #pragma once
 
 #include "texts.h"

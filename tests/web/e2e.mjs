@@ -13,12 +13,12 @@ const cases = [
   { name: 'settings', keys: 'Enter Enter Down' },
   { name: 'back-to-main-menu', keys: 'Enter Enter 1 Enter 4 Enter Down' },
   { name: 'prism', keys: 'Enter Enter 1 Enter 3 Enter 1 Enter a a a a a a a' },
-  { name: 'base-cylinder', keys: '2 Enter 2 Enter 1 Enter 2 Enter 3 Enter a a' },
+  { name: 'lifted-cylinder', keys: '2 Enter 2 Enter 1 Enter 2 Enter 3 Enter a a' },
   // Every other animation, since each waits from code of its own.
   { name: 'cylinder', keys: 'Enter 2 Enter 1 Enter 2 Enter 2 Enter a a a' },
   { name: 'pyramid', keys: 'Enter 3 Enter 2 Enter 1 Enter 1 Enter a a a a a a a' },
   { name: 'cone', keys: 'Enter 4 Enter 3 Enter 3 Enter 3 Enter a a a Down Enter' },
-  { name: 'base-prism', keys: '2 Enter Enter 1 Enter 1 Enter 2 Enter a a Up Enter 2 Enter' },
+  { name: 'lifted-prism', keys: '2 Enter Enter 1 Enter 1 Enter 2 Enter a a Up Enter 2 Enter' },
 ];
 
 const server = await serve(webDir, 0);

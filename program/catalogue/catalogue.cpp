@@ -1,0 +1,61 @@
+#include "catalogue.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "solids.h"
+
+namespace soridora {
+namespace {
+
+// The pictures at the key waits, as the routines stop: the base, the first
+// generating line, then the side swept over each edge up to the last one.
+constexpr std::string_view kAroundPentagon[] = {"底面", "母線", "1 つ目の辺", "2 つ目の辺", "3 つ目の辺", "4 つ目の辺", "できあがり"};
+// The base, the first generating line, the line swept once round.
+constexpr std::string_view kAroundEllipse[] = {"底面", "母線", "できあがり"};
+// The base, then the stack of lifted outlines.
+constexpr std::string_view kLifted[] = {"底面", "できあがり"};
+
+constexpr SolidEntry kCatalogue[] = {
+    {"prism", "角柱（母線の移動）", "a prism traced by a moving line", kMotionLesson, kCaptionPrism, 1, 1,
+     kAroundPentagon, GENPRISM},
+    {"cylinder", "円柱（母線の移動）", "a cylinder traced by a moving line", kMotionLesson, kCaptionCylinder, 1, 2,
+     kAroundEllipse, GENCYLINDER},
+    {"pyramid", "角すい（母線の移動）", "a pyramid traced by a moving line", kMotionLesson, kCaptionPyramid, 1, 3,
+     kAroundPentagon, GENPYRAMID},
+    {"cone", "円すい（母線の移動）", "a cone traced by a moving line", kMotionLesson, kCaptionCone, 1, 4,
+     kAroundEllipse, GENCONE},
+    {"lifted-prism", "角柱（底面の移動）", "a prism traced by a lifted base", kMotionLesson, kCaptionPrism, 2, 1,
+     kLifted, BASEPRISM},
+    {"lifted-cylinder", "円柱（底面の移動）", "a cylinder traced by a lifted base", kMotionLesson, kCaptionCylinder,
+     2, 2, kLifted, BASECYLINDER},
+};
+
+bool same_ignoring_case(std::string_view a, std::string_view b) {
+    return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
+}
+
+}  // namespace
+
+std::span<const SolidEntry> solid_catalogue() { return kCatalogue; }
+
+const SolidEntry* find_solid(std::string_view name) {
+    for (const SolidEntry& solid : kCatalogue)
+        if (same_ignoring_case(solid.name, name) || solid.japanese == name) return &solid;
+    for (const SolidEntry& solid : kCatalogue)
+        if (solid.caption.reads == name) return &solid;
+    return nullptr;
+}
+
+const SolidEntry* solid_at(std::string_view lesson, int main_item, int item) {
+    for (const SolidEntry& solid : kCatalogue)
+        if (solid.lesson == lesson && solid.main_item == main_item && solid.item == item) return &solid;
+    return nullptr;
+}
+
+int solids_in_menu(std::string_view lesson, int main_item) {
+    return static_cast<int>(std::ranges::count_if(
+        kCatalogue, [&](const SolidEntry& solid) { return solid.lesson == lesson && solid.main_item == main_item; }));
+}
+
+}  // namespace soridora

@@ -1,0 +1,46 @@
+// The catalogue of solids: each solid once, with what the rest of the system
+// needs to know of it.  A new solid is a row here, its routine, its texts
+// and its golden picture; the menus, the direct start, the album, the usage
+// text, the desktop entry's actions and the tests' tables follow from it.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "texts.h"
+
+namespace soridora {
+
+// The lessons, each with its own menus.  The program's first lesson: solids
+// traced by a moving line or by a lifted base.
+inline constexpr std::string_view kMotionLesson = "motion";
+
+struct SolidEntry {
+    std::string_view name;      // on the command line and in the page's address: "cone"
+    std::string_view japanese;  // in full, unambiguous, UTF-8: "円すい（母線の移動）"
+    std::string_view english;   // the same in English: "a cone traced by a moving line"
+    std::string_view lesson;    // the lesson whose menus hold it
+    SjisText caption;           // as its menu shows it: "円すい"
+    int main_item;              // the main menu's item that opens its menu
+    int item;                   // its item in that menu
+    std::span<const std::string_view> stages;  // what the picture at each key wait shows, the last one finished
+    void (*routine)();                         // the animation the menu item runs
+};
+
+// Every solid, lesson by lesson, each lesson's in the order of its menus.
+std::span<const SolidEntry> solid_catalogue();
+
+// The solid of a command-line name, ignoring case, or of a Japanese name: its
+// full name, or its menu caption.  A caption that several solids share (角柱,
+// 円柱) names the first of them in the catalogue, the one of the main menu's
+// first item, as a pupil meets it first.  Null for any other text.
+const SolidEntry* find_solid(std::string_view name);
+
+// The solid at item `item` of the menu that item `main_item` of the lesson's
+// main menu opens; null where that item runs no solid.
+const SolidEntry* solid_at(std::string_view lesson, int main_item, int item);
+
+// How many solids that menu holds (its items before "back to the menu").
+int solids_in_menu(std::string_view lesson, int main_item);
+
+}  // namespace soridora
