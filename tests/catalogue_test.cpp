@@ -1,0 +1,105 @@
+// The catalogue against the program: each solid's place in the menus, typed
+// from the title screen as the direct start types it, runs the solid's
+// routine, and the solid's stages are that routine's key waits.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+
+#include "catalogue.h"
+#include "direct_start.h"
+#include "harness.h"
+#include "headless.h"
+#include "routines.h"
+#include "run.h"
+#include "state.h"
+#include "texts.h"
+
+namespace soridora {
+namespace {
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// The whole program's trace, started directly at `solid` at speed 1, spacing
+// 3 and height 1, with a key for each of its stages, from the animation's
+// first operation (after the settings screen's clearing) to the end.
+std::vector<std::string> animation_from_the_menus(const SolidEntry& solid) {
+    HeadlessBackend keys(std::vector<ScriptedInput>(solid.stages.size(), {false, {HostKey::Kind::Character, 'a'}, {}}));
+    std::ostringstream stream;
+    Trace trace(&stream);
+    RunSettings settings;
+    settings.opening = keys_to_reach({std::string(solid.name), 1, 3, 1});
+    const ProgramRun run = run_program(START, keys, trace, settings);
+    EXPECT_FALSE(run.failure) << *run.failure;
+    const auto lines = lines_of(stream.str());
+    auto start = lines.begin();
+    for (auto it = lines.begin(); it + 1 < lines.end(); ++it)
+        if (*it == "COLOR a=4" && *(it + 1) == "CLS") start = it + 2;
+    auto end = start;
+    for (std::size_t inputs = 0; end != lines.end() && inputs < solid.stages.size(); ++end)
+        inputs += end->rfind("INPUT", 0) == 0;
+    return {start, end};
+}
+
+const std::string kSlowest = "1";  // the speed item, as the settings screen leaves it
+
+TEST(Catalogue, EachMenuPlaceRunsItsRoutineWithAKeyWaitPerStage) {
+    const std::string next = "PRINT 0 \"" + std::string(kPromptNext.reads) + "\"";
+    const std::string last = "PRINT 0 \"" + std::string(kPromptLast.reads) + "\"";
+    for (const SolidEntry& solid : solid_catalogue()) {
+        SCOPED_TRACE(solid.name);
+        // The routine alone, on the settings the menus' keys chose.
+        std::string script;
+        for (std::size_t stage = 0; stage < solid.stages.size(); ++stage) script += "a ";
+        const auto alone = testing::run(solid.routine, script, [] {
+            TT_str = kSlowest;
+            HB = 3;
+            HH = 100;
+        });
+        ASSERT_EQ(alone.reason, EndReason::Closed);
+        EXPECT_EQ(animation_from_the_menus(solid), alone.trace);
+
+        // Every stage ends at a prompt and a key; the last prompt goes back to the menu.
+        std::vector<std::string> prompts;
+        for (const auto& line : alone.trace)
+            if (line == next || line == last) prompts.push_back(line);
+        ASSERT_EQ(prompts.size(), solid.stages.size());
+        EXPECT_EQ(alone.count("INPUT"), solid.stages.size());
+        EXPECT_EQ(prompts.back(), last);
+        EXPECT_EQ(std::count(prompts.begin(), prompts.end(), last), 1);
+        EXPECT_EQ(alone.trace.back(), "INPUT \"a\"");
+    }
+}
+
+TEST(Catalogue, NamesFindTheirSolidOnce) {
+    std::set<std::string_view> names, japanese;
+    for (const SolidEntry& solid : solid_catalogue()) {
+        EXPECT_TRUE(names.insert(solid.name).second) << solid.name;
+        EXPECT_TRUE(japanese.insert(solid.japanese).second) << solid.japanese;
+        EXPECT_EQ(find_solid(solid.name), &solid);
+        EXPECT_EQ(find_solid(solid.japanese), &solid);
+        EXPECT_EQ(solid_at(solid.lesson, solid.main_item, solid.item), &solid);
+        EXPECT_EQ(solid.stages.back(), "できあがり");
+    }
+    const struct {
+        std::string_view text, solid;
+    } cases[] = {
+        {"CONE", "cone"}, {"Lifted-Prism", "lifted-prism"}, {"円すい", "cone"}, {"角すい", "pyramid"},
+        // A caption two menus share: the main menu's first item's solid.
+        {"角柱", "prism"}, {"円柱", "cylinder"}, {"円柱（底面の移動）", "lifted-cylinder"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_NE(find_solid(c.text), nullptr) << c.text;
+        EXPECT_EQ(find_solid(c.text)->name, c.solid) << c.text;
+    }
+    for (const std::string_view text : {"", "sphere", "prism ", "lifted", "角"}) EXPECT_EQ(find_solid(text), nullptr) << text;
+    EXPECT_EQ(solid_at(kMotionLesson, 1, 5), nullptr);  // "back to the menu"
+}
+
+}  // namespace
+}  // namespace soridora
