@@ -17,17 +17,17 @@ constexpr std::string_view kAroundEllipse[] = {"底面", "母線", "できあが
 constexpr std::string_view kLifted[] = {"底面", "できあがり"};
 
 constexpr SolidEntry kCatalogue[] = {
-    {"prism", "角柱（母線の移動）", "a prism traced by a moving line", kMotionLesson, kCaptionPrism, 1, 1,
+    {"prism", "角柱（母線の移動）", "A prism traced by a moving line", kMotionLesson, kCaptionPrism, 1, 1,
      kAroundPentagon, GENPRISM},
-    {"cylinder", "円柱（母線の移動）", "a cylinder traced by a moving line", kMotionLesson, kCaptionCylinder, 1, 2,
+    {"cylinder", "円柱（母線の移動）", "A cylinder traced by a moving line", kMotionLesson, kCaptionCylinder, 1, 2,
      kAroundEllipse, GENCYLINDER},
-    {"pyramid", "角すい（母線の移動）", "a pyramid traced by a moving line", kMotionLesson, kCaptionPyramid, 1, 3,
+    {"pyramid", "角すい（母線の移動）", "A pyramid traced by a moving line", kMotionLesson, kCaptionPyramid, 1, 3,
      kAroundPentagon, GENPYRAMID},
-    {"cone", "円すい（母線の移動）", "a cone traced by a moving line", kMotionLesson, kCaptionCone, 1, 4,
+    {"cone", "円すい（母線の移動）", "A cone traced by a moving line", kMotionLesson, kCaptionCone, 1, 4,
      kAroundEllipse, GENCONE},
-    {"lifted-prism", "角柱（底面の移動）", "a prism traced by a lifted base", kMotionLesson, kCaptionPrism, 2, 1,
+    {"lifted-prism", "角柱（底面の移動）", "A prism traced by a lifted base", kMotionLesson, kCaptionPrism, 2, 1,
      kLifted, BASEPRISM},
-    {"lifted-cylinder", "円柱（底面の移動）", "a cylinder traced by a lifted base", kMotionLesson, kCaptionCylinder,
+    {"lifted-cylinder", "円柱（底面の移動）", "A cylinder traced by a lifted base", kMotionLesson, kCaptionCylinder,
      2, 2, kLifted, BASECYLINDER},
 };
 

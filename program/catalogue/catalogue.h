@@ -18,7 +18,7 @@ inline constexpr std::string_view kMotionLesson = "motion";
 struct SolidEntry {
     std::string_view name;      // on the command line and in the page's address: "cone"
     std::string_view japanese;  // in full, unambiguous, UTF-8: "円すい（母線の移動）"
-    std::string_view english;   // the same in English: "a cone traced by a moving line"
+    std::string_view english;   // the same in English: "A cone traced by a moving line"
     std::string_view lesson;    // the lesson whose menus hold it
     SjisText caption;           // as its menu shows it: "円すい"
     int main_item;              // the main menu's item that opens its menu
