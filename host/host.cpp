@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "album.h"
+#include "catalogue.h"
 #include "gif_file.h"
 #include "headless.h"
 #include "messages.h"
@@ -52,8 +53,16 @@ std::chrono::nanoseconds pass_time(const HostOptions& options) {
 
 }  // namespace
 
+// The solids --solid takes, a line each with its Japanese name, for the usage text.
+std::string solid_lines() {
+    std::string lines;
+    for (const SolidEntry& solid : solid_catalogue())
+        lines += formatted("                    %-16s %s\n", std::string(solid.name).c_str(), std::string(solid.japanese).c_str());
+    return lines;
+}
+
 std::string usage_text() {
-    return std::string(gettext(
+    return formatted(gettext(
                "usage: soridora [options]\n"
                "Shows, stage by stage, how solids are made by motion, for solid-geometry lessons.\n"
                "\n"
@@ -63,8 +72,9 @@ std::string usage_text() {
                "  --fullscreen      start on the whole screen (Alt+Enter or F11 toggles it)\n"
                "  --pass-us N       nominal time of one pass of a pause, in microseconds\n"
                "                    (default 10; 0 makes pauses as short as possible)\n"
-               "  --solid NAME      start at that solid: prism, cylinder, pyramid, cone,\n"
-               "                    lifted-prism or lifted-cylinder, with\n"
+               "  --solid NAME      start at that solid, one of\n"
+               "%s"
+               "                    with\n"
                "    --speed N       1 速い, 2 普通 (the default) or 3 遅い,\n"
                "    --spacing N     1 狭い, 2 普通 (the default) or 3 広い,\n"
                "    --height N      1 低い, 2 普通 (the default) or 3 高い\n"
@@ -89,7 +99,8 @@ std::string usage_text() {
                "                    (white paper, darker colours apart in grey, dark text)\n"
                "  --no-text         files with the graphics alone, without the text\n"
                "  --help            show this text\n"
-               "  --version         show the version\n")) +
+               "  --version         show the version\n"),
+                     solid_lines().c_str()) +
            gettext("\n"
                    "In the window:\n"
                    "  Up, Down, 1-5, Enter   choose in a menu; a tap or a click on an item chooses it\n"

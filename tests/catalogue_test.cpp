@@ -3,6 +3,7 @@
 // routine, and the solid's stages are that routine's key waits.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 #include <sstream>
 
@@ -99,6 +100,48 @@ TEST(Catalogue, NamesFindTheirSolidOnce) {
     }
     for (const std::string_view text : {"", "sphere", "prism ", "lifted", "角"}) EXPECT_EQ(find_solid(text), nullptr) << text;
     EXPECT_EQ(solid_at(kMotionLesson, 1, 5), nullptr);  // "back to the menu"
+}
+
+// The arguments of a manual page's line of macro `.BR`, the bold ones
+// (first, third, ...) with "\-" read as "-".
+std::vector<std::string> bold_words(const std::string& line) {
+    std::vector<std::string> words;
+    std::istringstream in(line.substr(4));
+    for (std::string word; in >> std::ws && !in.eof();) {
+        if (in.peek() == '"') {
+            in.get();
+            std::getline(in, word, '"');
+        } else {
+            in >> word;
+        }
+        words.push_back(word);
+    }
+    std::vector<std::string> bold;
+    for (std::size_t i = 0; i < words.size(); i += 2) {
+        std::string word = words[i];
+        for (std::size_t at; (at = word.find("\\-")) != std::string::npos;) word.replace(at, 2, "-");
+        bold.push_back(word);
+    }
+    return bold;
+}
+
+TEST(Catalogue, ManualPagesListEverySolid) {
+    std::vector<std::string> names;
+    for (const SolidEntry& solid : solid_catalogue()) names.emplace_back(solid.name);
+    for (const char* page : {"data/man/soridora.1", "data/man/ja/soridora.1"}) {
+        std::ifstream in(std::string(SORIDORA_SOURCE_DIR) + "/" + page);
+        ASSERT_TRUE(in) << page;
+        // The paragraph of --solid: the names in bold, in the catalogue's order.
+        std::vector<std::string> listed;
+        bool in_solid = false;
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind(".TP", 0) == 0) in_solid = false;
+            if (in_solid && line.rfind(".BR ", 0) == 0)
+                for (const auto& word : bold_words(line)) listed.push_back(word);
+            if (line == ".BI \\-\\-solid \" NAME\"") in_solid = true;
+        }
+        EXPECT_EQ(listed, names) << page;
+    }
 }
 
 }  // namespace

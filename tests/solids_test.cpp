@@ -221,13 +221,13 @@ TEST(Prompts, EachInTheColourItsAnimationSets) {
 }
 
 TEST(Pictures, FinalPictureOfEachAnimation) {
-    for (const Solid* solid : {&kPrism, &kCylinder, &kPyramid, &kCone, &kLiftedPrism, &kLiftedCylinder}) {
+    for (const Solid& solid : solid_catalogue()) {
         std::ostringstream keys;
-        keys << menu_keys(*solid) << " Enter 2 Enter 3 Enter";
-        for (int i = 1; i < prompts(*solid); ++i) keys << " a";
+        keys << menu_keys(solid) << " Enter 2 Enter 3 Enter";
+        for (int i = 1; i < prompts(solid); ++i) keys << " a";
         const auto run = testing::run_program(keys.str());
         EXPECT_EQ(run.trace[run.trace.size() - 2].rfind("PRINT 0 \"" + std::string(kPromptLast.reads), 0), 0u);
-        EXPECT_TRUE(testing::matches_golden(run, "final-" + std::string(solid->name))) << solid->name;
+        EXPECT_TRUE(testing::matches_golden(run, "final-" + std::string(solid.name))) << solid.name;
     }
 }
 

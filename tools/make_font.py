@@ -2,7 +2,7 @@
 """Converts the Shinonome 16-dot bitmap fonts into model/font_data.cpp.
 
 Run by hand when the glyph table has to be made again, such as after a new
-kanji in program/state/texts.h or backends/sdl/texts_of_the_window.h:
+kanji in program/texts/texts.h or backends/sdl/texts_of_the_window.h:
 
     sudo apt-get install xfonts-shinonome pcf2bdf
     python3 tools/make_font.py > model/font_data.cpp
@@ -29,7 +29,7 @@ import unicodedata
 FONT_DIR = "/usr/share/fonts/X11/misc"
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 # The program's texts, and the few the window shows for itself (the pause mark, notices).
-TEXTS = [ROOT / "program" / "state" / "texts.h", ROOT / "backends" / "sdl" / "texts_of_the_window.h"]
+TEXTS = [ROOT / "program" / "texts" / "texts.h", ROOT / "backends" / "sdl" / "texts_of_the_window.h"]
 ASCENT = 14  # both fonts: 14 pixels above the baseline, 2 below
 FIRST_KANJI = 0x889F  # 亜, the start of JIS X 0208 row 16
 
