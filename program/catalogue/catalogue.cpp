@@ -32,7 +32,8 @@ constexpr SolidEntry kCatalogue[] = {
 };
 
 bool same_ignoring_case(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
 }  // namespace
@@ -54,8 +55,9 @@ const SolidEntry* solid_at(std::string_view lesson, int main_item, int item) {
 }
 
 int solids_in_menu(std::string_view lesson, int main_item) {
-    return static_cast<int>(std::ranges::count_if(
-        kCatalogue, [&](const SolidEntry& solid) { return solid.lesson == lesson && solid.main_item == main_item; }));
+    return static_cast<int>(std::count_if(std::begin(kCatalogue), std::end(kCatalogue), [&](const SolidEntry& solid) {
+        return solid.lesson == lesson && solid.main_item == main_item;
+    }));
 }
 
 }  // namespace soridora
