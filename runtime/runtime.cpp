@@ -74,8 +74,14 @@ void Runtime::hold() {
     pacer_.restart(pacer_.now());
 }
 
+bool Runtime::takes_presses() const { return at_key_wait_ && keys_.empty() && next_opening_ == opening_.size(); }
+
+void Runtime::button_pressed(const HostKey& key) {
+    if (key.kind == HostKey::Kind::Pause || takes_presses()) key_pressed(key);
+}
+
 void Runtime::pointer_pressed(int x, int y) {
-    if (!taps_ || !at_key_wait_ || !keys_.empty() || next_opening_ < opening_.size()) return;
+    if (!taps_ || !takes_presses()) return;
     for (const HostKey& key : taps_->keys_for_tap(x, y, screen_.text())) key_pressed(key);
 }
 

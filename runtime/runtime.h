@@ -64,10 +64,13 @@ public:
 
 private:
     void key_pressed(const HostKey& key) override;
-    // A tap counts only while the program waits for a key with none typed
-    // ahead, so that impatient tapping does not skip what comes next.  Keys
-    // and taps count for nothing while the opening keys are being typed.
+    void button_pressed(const HostKey& key) override;
     void pointer_pressed(int x, int y) override;
+    // Whether a tap or a button counts now: only while the program waits for
+    // a key with none typed ahead, so that impatient pressing does not skip
+    // what comes next.  Keys, buttons and taps count for nothing while the
+    // opening keys are being typed.
+    bool takes_presses() const;
     void close_requested() override;
     void pass_time_chosen(std::chrono::nanoseconds pass_time) override { pacer_.set_pass_time(pass_time); }
     // Pause, and Space while the program draws, pause its clock or resume

@@ -134,18 +134,19 @@ namespace soridora {
 namespace {
 
 // A window whose keys come one at each key wait, that presses Pause at the
-// `nth` timed wait after its `after_key`-th key, and again once the program
-// has been held for five seconds.
+// `nth` timed wait after its `after_key`-th key (on a keyboard, or on the
+// page's ⏸ button), and again once the program has been held for five seconds.
 class PausingWindow final : public Backend {
 public:
-    PausingWindow(FakeClock& clock, std::vector<HostKey> keys, std::size_t after_key, int nth)
-        : clock_(clock), keys_(std::move(keys)), after_key_(after_key), nth_(nth) {}
+    PausingWindow(FakeClock& clock, std::vector<HostKey> keys, std::size_t after_key, int nth, bool button = false)
+        : clock_(clock), keys_(std::move(keys)), after_key_(after_key), nth_(nth), button_(button) {}
 
     void wait_events(EventSink& sink, std::optional<nanoseconds> timeout) override {
         if (timeout) {
             clock_.advance(*timeout);
             if (next_key_ == after_key_ && ++waits_since_key_ == nth_ && !paused_) {
-                sink.key_pressed(HostKey{HostKey::Kind::Pause});
+                if (button_) sink.button_pressed(HostKey{HostKey::Kind::Pause});
+                else sink.key_pressed(HostKey{HostKey::Kind::Pause});
                 paused_ = true;
                 passes_at_pause = Runtime::active().passes();
             }
@@ -173,7 +174,7 @@ private:
     std::vector<HostKey> keys_;
     std::size_t after_key_, next_key_ = 0;
     int nth_, waits_since_key_ = 0;
-    bool paused_ = false;
+    bool button_, paused_ = false;
 };
 
 std::vector<HostKey> prism_keys() {
@@ -207,15 +208,17 @@ TEST(Pause, HoldsTheClockAndGoesOnExactlyWhereItStopped) {
         const char* moment;
         std::size_t after_key;
         int nth;
+        bool button = false;
     } cases[] = {
         {"the confirmation pause of the main menu", 2, 3},
         {"between two lines of the prism's first sweep", 12, 5},
         {"late in the prism's last sweep", 16, 300},
+        {"the prism's first sweep, by the pause button", 12, 5, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.moment);
         FakeClock clock;
-        PausingWindow window(clock, prism_keys(), c.after_key, c.nth);
+        PausingWindow window(clock, prism_keys(), c.after_key, c.nth, c.button);
         const PacedRun paused = run_paced(window, clock);
         EXPECT_EQ(paused.trace, unpaused.trace);
         EXPECT_EQ(window.held_waits, 1) << "held in one blocking wait, no busy loop";

@@ -3,6 +3,7 @@
 // that of the keys.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 
 #include "choice_taps.h"
@@ -67,26 +68,45 @@ TEST(Taps, PointsOnEachListBecomeTheKeysOfTheirItem) {
     }
 }
 
-// Taps a point at each key wait, from a list, then closes the window.
-class TapBackend final : public ScriptedBackend {
+// Presses at each key wait, one list of them for each, then closes the
+// window; while the program works, the presses of `while_drawing`, at the
+// first operation after each pass (so not at the key wait that follows); a
+// program that never comes back to a key wait is closed after a while.
+using Presses = std::function<void(EventSink&)>;
+class PressBackend final : public ScriptedBackend {
 public:
-    explicit TapBackend(std::vector<std::pair<int, int>> taps) : taps_(std::move(taps)) {}
-    std::uint64_t deliver_due(EventSink& sink, std::uint64_t) override {
-        // Taps while the program works count for nothing.
-        sink.pointer_pressed(320, 200);
+    PressBackend(Presses while_drawing, std::vector<Presses> at_waits)
+        : while_drawing_(std::move(while_drawing)), at_waits_(std::move(at_waits)) {}
+    std::uint64_t deliver_due(EventSink& sink, std::uint64_t passes) override {
+        if (passes > passes_) {
+            while_drawing_(sink);
+            if (++drawing_presses == kMostDrawingPresses) sink.close_requested();
+        }
+        passes_ = passes;
         return kNever;
     }
     std::uint64_t deliver_for_key_wait(EventSink& sink, std::uint64_t) override {
-        if (next_ == taps_.size()) sink.close_requested();
-        else for (int i = 0; i < 3; ++i) sink.pointer_pressed(taps_[next_].first, taps_[next_].second);
-        ++next_;
+        if (next_ == at_waits_.size()) sink.close_requested();
+        else at_waits_[next_++](sink);
         return kNever;
     }
+    std::size_t drawing_presses = 0;  // how often `while_drawing` was pressed
+    static constexpr std::size_t kMostDrawingPresses = 20'000;
 
 private:
-    std::vector<std::pair<int, int>> taps_;
+    Presses while_drawing_;
+    std::vector<Presses> at_waits_;
     std::size_t next_ = 0;
+    std::uint64_t passes_ = 0;
 };
+
+// Taps a point at each key wait, three times; taps while the program works count for nothing.
+PressBackend tapping_at_waits(const std::vector<std::pair<int, int>>& taps) {
+    std::vector<Presses> at_waits;
+    for (const auto& [x, y] : taps)
+        at_waits.push_back([x = x, y = y](EventSink& sink) { for (int i = 0; i < 3; ++i) sink.pointer_pressed(x, y); });
+    return PressBackend([](EventSink& sink) { sink.pointer_pressed(320, 200); }, std::move(at_waits));
+}
 
 RunSettings tapping(const TapMap& map) {
     RunSettings settings;
@@ -106,7 +126,7 @@ TEST(Taps, ALessonDrivenByTapsAloneLeavesTheTraceOfItsKeys) {
         {0, 0}, {cx(30), cy(19)},  // height: 高い
         {100, 100}, {100, 100}, {100, 100}, {100, 100}, {100, 100}, {100, 100}, {100, 100},  // the prompts
     };
-    TapBackend backend(taps);
+    PressBackend backend = tapping_at_waits(taps);
     const ChoiceListTaps map;
     std::ostringstream tapped;
     Trace trace(&tapped);
@@ -114,6 +134,39 @@ TEST(Taps, ALessonDrivenByTapsAloneLeavesTheTraceOfItsKeys) {
     const auto typed = testing::run_program("1 Enter 1 Enter 1 Enter 1 Enter 3 Enter Enter Enter Enter Enter Enter Enter Enter");
     EXPECT_EQ(tapped.str(), typed.joined());
     EXPECT_EQ(run.frame, typed.frame);
+}
+
+TEST(Presses, ButtonsAndAClickersKeysCountOnlyAtAKeyWaitWithNoneTypedAhead) {
+    // The prism at 速い, 狭い, 高い, each stage gone on with the key bar's 決定
+    // or a clicker's Page Down, three times at each key wait; while the
+    // program draws, 決定, Page Down and 1 are pressed at every operation.
+    // Only the first press at each wait counts: no stage is skipped.
+    const HostKey enter{Kind::Enter}, clicker{Kind::Other};
+    const auto digit = [](char c) { return HostKey{Kind::Character, c}; };
+    const std::vector<HostKey> pressed = {digit('1'), enter,   digit('1'), enter, digit('1'), enter,   digit('1'),
+                                          enter,      digit('3'), enter,   clicker, enter,    clicker, enter,
+                                          clicker,    enter,   clicker,    enter};
+    std::vector<Presses> at_waits;
+    for (const HostKey& key : pressed)
+        at_waits.push_back([key](EventSink& sink) { for (int i = 0; i < 3; ++i) sink.button_pressed(key); });
+    PressBackend backend(
+        [&](EventSink& sink) {
+            for (const HostKey& key : {enter, clicker, digit('1')}) sink.button_pressed(key);
+        },
+        std::move(at_waits));
+    std::ostringstream pressed_trace;
+    Trace trace(&pressed_trace);
+    const auto run = run_program(START, backend, trace, {});
+
+    std::vector<Presses> typed_at_waits;
+    for (const HostKey& key : pressed) typed_at_waits.push_back([key](EventSink& sink) { sink.key_pressed(key); });
+    PressBackend typist([](EventSink&) {}, std::move(typed_at_waits));
+    std::ostringstream typed_trace;
+    Trace typed(&typed_trace);
+    const auto reference = run_program(START, typist, typed, {});
+    EXPECT_GT(backend.drawing_presses, 100u);
+    EXPECT_EQ(pressed_trace.str(), typed_trace.str());
+    EXPECT_EQ(run.frame, reference.frame);
 }
 
 }  // namespace

@@ -17,8 +17,10 @@ namespace {
 // The page's side of each call lives on self.soridoraProgram (program.js).
 // A key travels as one number: a printable character its code, Enter 256,
 // Up 257, Down 258, Left 259, Right 260, Esc 261, Space 262, Pause 263, any
-// other key 264, F1-F12 301-312; a tap at picture pixel (x, y) as kTap + y * 640 + x.
-constexpr int kTap = 0x100000;
+// other key 264, F1-F12 301-312; a tap at picture pixel (x, y) as kTap + y * 640 + x;
+// a press that counts only at a key wait (a key bar's button, a key with no
+// text of its own) as kPress + its key's number.
+constexpr int kTap = 0x100000, kPress = 0x200000;
 EM_JS(int, page_take_key, (), { return soridoraProgram.takeKey(); });
 EM_ASYNC_JS(void, page_wait, (double milliseconds), { await soridoraProgram.wait(milliseconds); });
 EM_JS(void, page_present, (const std::uint32_t* pixels, int left, int top, int width, int height), {
@@ -62,7 +64,9 @@ public:
     // The pace chosen on the page takes effect at once.
     void gather_events(EventSink& sink) override {
         while (const int code = page_take_key()) {
-            if (code >= kTap) sink.pointer_pressed((code - kTap) % kScreenWidth, (code - kTap) / kScreenWidth);
+            if (code >= kPress) {
+                if (const auto key = host_key(code - kPress)) sink.button_pressed(*key);
+            } else if (code >= kTap) sink.pointer_pressed((code - kTap) % kScreenWidth, (code - kTap) / kScreenWidth);
             else if (const auto key = host_key(code)) sink.key_pressed(*key);
         }
         if (const double pass_us = page_pass_us(); pass_us != pass_us_) {

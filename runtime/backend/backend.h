@@ -31,8 +31,16 @@ namespace soridora {
 
 class EventSink {
 public:
+    // A key typed on a keyboard: kept while the program draws, typed ahead.
     virtual void key_pressed(const HostKey& key) = 0;
-    // A tap or click at picture pixel (x, y) of the 640 x 400 picture.
+    // A press that stands for a key without being typed: a key bar's button,
+    // a clicker's key with no text of its own (Page Down, Page Up, ...).  It
+    // counts only while the program waits for a key with none typed ahead, as
+    // a tap does, so that impatient pressing never skips a stage; Pause
+    // pauses whenever it comes.
+    virtual void button_pressed(const HostKey& key) = 0;
+    // A tap or click at picture pixel (x, y) of the 640 x 400 picture; it
+    // counts as button_pressed does.
     virtual void pointer_pressed(int x, int y) = 0;
     virtual void close_requested() = 0;
     // A new nominal time of one pass of a pause.

@@ -83,7 +83,7 @@ try {
       await idle(page);
       for (const [kind, ...where] of lesson.steps) {
         if (kind === 'cell') await tapCell(page, ...where);
-        else if (kind === 'bar') await page.getByRole('button', { name: where[0], exact: true }).tap();
+        else if (kind === 'bar') await page.locator(`#keybar [data-token="${where[0]}"]`).tap();
         else await tapCell(page, 40, 20);
         await idle(page);
       }

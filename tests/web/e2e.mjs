@@ -62,8 +62,8 @@ try {
   // The record button, and Shift+F12, record the picture as a WebM video,
   // downloaded under a picture's name once stopped.
   for (const [how, start, stop] of [
-    ['the Record button', () => page.getByRole('button', { name: 'Record' }).click(),
-     () => page.getByRole('button', { name: 'Record' }).click()],
+    ['the Record button', () => page.getByRole('button', { name: '録画' }).click(),
+     () => page.getByRole('button', { name: '録画' }).click()],
     ['Shift+F12', () => page.keyboard.press('Shift+F12'), () => page.keyboard.press('Shift+F12')],
   ]) {
     await page.goto(`${address}?pass-us=10`);
