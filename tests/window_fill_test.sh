@@ -4,22 +4,16 @@
 # driven by mouse clicks alone (the captions, then anywhere at the prompts)
 # leaves the trace and the picture of the same keys.
 # Usage (under xvfb-run): window_fill_test.sh SORIDORA FILL_COMPARE OUTPUT_DIR WIDTH HEIGHT
-set -euo pipefail
+source "$(dirname "$0")/window_common.sh"
 soridora=$1 fill_compare=$2 out=$3 width=$4 height=$5
 rm -rf "$out"
 mkdir -p "$out"
 keys="1 Enter 1 Enter 1 Enter 1 Enter 1 Enter Enter Enter Enter Enter Enter Enter Enter"
 "$soridora" --headless --keys "$keys" --png "$out/headless.png" --trace "$out/headless.trace"
 
-openbox >/dev/null 2>&1 &
-wm=$!
 # The window manager is up (and past its start) before the window asks it for the whole screen.
-for attempt in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
-sleep 0.5
-"$soridora" --fullscreen --pass-us 0 --trace "$out/window.trace" 2>"$out/window.stderr" &
-pid=$!
-trap 'kill $pid $wm 2>/dev/null || true' EXIT
-window=$(timeout 10 xdotool search --sync --class '^soridora$' | head -n 1)
+start_window_manager
+start_soridora "$out/window.stderr" --fullscreen --pass-us 0 --trace "$out/window.trace"
 for attempt in $(seq 50); do
     xdotool getwindowgeometry "$window" | grep -q "Geometry: ${width}x${height}" && break
     sleep 0.1
@@ -47,10 +41,7 @@ for attempt in $(seq 25); do
     "$fill_compare" "$out/headless.png" "$out/screen.png" 2>/dev/null && break
     sleep 0.2
 done
-kill -TERM $pid
-wait $pid || { echo "soridora ended with status $?"; exit 1; }
-trap - EXIT
-kill $wm 2>/dev/null || true
-cmp "$out/headless.trace" "$out/window.trace" || { echo "the clicks did not give the trace of the keys"; exit 1; }
+end_soridora
+cmp "$out/headless.trace" "$out/window.trace" || fail "the clicks did not give the trace of the keys"
 "$fill_compare" "$out/headless.png" "$out/screen.png"
 echo "at $width x $height the picture fills the screen, sharp, and clicks drove the lesson as keys do"

@@ -3,17 +3,14 @@
 # a sweep holds the picture still, Pause again goes on, and the run leaves
 # the trace of the same keys without the pause.
 # Usage (under xvfb-run): window_pause_test.sh SORIDORA OUTPUT_DIR
-set -euo pipefail
+source "$(dirname "$0")/window_common.sh"
 soridora=$1 out=$2
 rm -rf "$out"
 mkdir -p "$out"
 lesson=(--solid prism --speed 1 --spacing 3 --height 1)
 "$soridora" --headless "${lesson[@]}" --keys "a a a a a a a" --trace "$out/headless.trace"
 
-"$soridora" "${lesson[@]}" --scale 1 --trace "$out/window.trace" 2>"$out/window.stderr" &
-pid=$!
-trap 'kill $pid 2>/dev/null || true' EXIT
-window=$(timeout 10 xdotool search --sync --class '^soridora$' | head -n 1)
+start_soridora "$out/window.stderr" "${lesson[@]}" --scale 1 --trace "$out/window.trace"
 xdotool windowfocus --sync "$window"
 sleep 1
 for prompt in 1 2 3 4 5 6 7; do xdotool key a; done  # typed ahead: each answers its prompt in turn
@@ -24,12 +21,10 @@ import -window "$window" "$out/paused-1.png"
 sleep 1
 import -window "$window" "$out/paused-2.png"
 xdotool key Pause
-cmp -s "$out/paused-1.png" "$out/paused-2.png" || { echo "the picture moved while paused"; exit 1; }
+cmp -s "$out/paused-1.png" "$out/paused-2.png" || fail "the picture moved while paused"
 sleep 6
 import -window "$window" "$out/after.png"
-cmp -s "$out/paused-2.png" "$out/after.png" && { echo "the picture did not go on after the pause"; exit 1; }
-kill -TERM $pid
-wait $pid || { echo "soridora ended with status $?"; exit 1; }
-trap - EXIT
-cmp "$out/headless.trace" "$out/window.trace" || { echo "the paused run's trace differs from the run's without a pause"; exit 1; }
+cmp -s "$out/paused-2.png" "$out/after.png" && fail "the picture did not go on after the pause"
+end_soridora
+cmp "$out/headless.trace" "$out/window.trace" || fail "the paused run's trace differs from the run's without a pause"
 echo "paused mid-sweep, held still, went on, and left the trace of the run without a pause"

@@ -3,7 +3,7 @@
 # in the XDG pictures folder under a picture's name, the window and its
 # standard error name it, and its last frame is the picture shown.
 # Usage (under xvfb-run): window_record_test.sh SORIDORA PNG_COMPARE GIF_LAST_FRAME OUTPUT_DIR
-set -euo pipefail
+source "$(dirname "$0")/window_common.sh"
 soridora=$1 png_compare=$2 gif_last_frame=$3 out=$4
 keys=(Down 2 Up)
 rm -rf "$out"
@@ -11,17 +11,11 @@ mkdir -p "$out/home/.config" "$out/home/Bilder"
 echo 'XDG_PICTURES_DIR="$HOME/Bilder"' >"$out/home/.config/user-dirs.dirs"
 "$soridora" --headless --keys "${keys[*]}" --png "$out/headless.png"
 
-HOME="$out/home" "$soridora" --scale 1 2>"$out/window.stderr" &
-pid=$!
-trap 'kill $pid 2>/dev/null || true' EXIT
-window=$(timeout 10 xdotool search --sync --class '^soridora$' | head -n 1)
+run_with=(env HOME="$out/home")
+failure_details='cat "$out/window.stderr"'
+start_soridora "$out/window.stderr" --scale 1
 xdotool windowfocus --sync "$window"
 
-# Each step is looked at for up to 5 s.
-wait_for() {
-    for attempt in $(seq 50); do eval "$1" && return 0; sleep 0.1; done
-    echo "never: $2"; cat "$out/window.stderr"; exit 1
-}
 xdotool key shift+F12
 wait_for 'grep -q "recording into" "$out/window.stderr"' "a recording started by Shift+F12"
 for key in "${keys[@]}"; do xdotool key "$key"; done
@@ -29,15 +23,13 @@ sleep 0.5
 xdotool key shift+F12
 wait_for 'ls "$out"/home/Bilder/soridora-*.gif >/dev/null 2>&1' "a GIF in the pictures folder after Shift+F12 again"
 gif=$(ls "$out"/home/Bilder/soridora-*.gif)
-[[ "$(basename "$gif")" =~ ^soridora-[0-9]{8}-[0-9]{6}\.gif$ ]] || { echo "recording named $gif"; exit 1; }
-grep -q "saved the recording as $gif" "$out/window.stderr" || { echo "no message names $gif"; exit 1; }
+[[ "$(basename "$gif")" =~ ^soridora-[0-9]{8}-[0-9]{6}\.gif$ ]] || fail "recording named $gif"
+grep -q "saved the recording as $gif" "$out/window.stderr" || fail "no message names $gif"
 "$gif_last_frame" "$gif" "$out/last.png"
 # The picture shown once the notice of the name has gone.
 wait_for 'import -window "$window" "$out/shown.png" && "$png_compare" "$out/last.png" "$out/shown.png" 1 2>/dev/null' \
     "the window showing the GIF's last frame"
 "$png_compare" "$out/headless.png" "$out/last.png" 1
-ls "$out"/home/Bilder | grep -v '\.gif$' && { echo "a file left beside the GIF"; exit 1; }
-kill -TERM $pid
-wait $pid
-trap - EXIT
+ls "$out"/home/Bilder | grep -v '\.gif$' && fail "a file left beside the GIF"
+end_soridora
 echo "the window's recording holds what it showed"

@@ -2,7 +2,7 @@
 # The real window under a virtual display: keys typed into it from outside
 # with xdotool must leave the same picture as the headless run of those keys.
 # Usage (under xvfb-run): window_test.sh SORIDORA PNG_COMPARE OUTPUT_DIR SCALE
-set -euo pipefail
+source "$(dirname "$0")/window_common.sh"
 soridora=$1 png_compare=$2 out=$3 scale=$4
 keys=(Down 2 Up)
 mkdir -p "$out"
@@ -10,10 +10,7 @@ rm -f "$out"/window.trace "$out"/window.png
 
 "$soridora" --headless --keys "${keys[*]}" --png "$out/headless.png"
 
-"$soridora" --scale "$scale" --trace "$out/window.trace" 2>"$out/window.stderr" &
-pid=$!
-trap 'kill $pid 2>/dev/null || true' EXIT
-window=$(timeout 10 xdotool search --sync --class '^soridora$' | head -n 1)
+start_soridora "$out/window.stderr" --scale "$scale" --trace "$out/window.trace"
 xdotool windowfocus --sync "$window"
 for key in "${keys[@]}"; do xdotool key "$key"; done
 
@@ -23,13 +20,9 @@ for attempt in $(seq 50); do
     "$png_compare" "$out/headless.png" "$out/window.png" "$scale" 2>/dev/null && break
     sleep 0.2
 done
-kill -TERM $pid
-wait $pid
-status=$?
-trap - EXIT
-[ "$status" -eq 0 ] || { echo "soridora ended with status $status"; exit 1; }
+end_soridora
 inputs=$(grep -c '^INPUT' "$out/window.trace")
-[ "$inputs" -eq ${#keys[@]} ] || { echo "the window took $inputs keys of ${#keys[@]}"; exit 1; }
+[ "$inputs" -eq ${#keys[@]} ] || fail "the window took $inputs keys of ${#keys[@]}"
 "$png_compare" "$out/headless.png" "$out/window.png" "$scale"
 echo "the window's picture at scale $scale matches the headless picture"
 # The virtual display has no sound: the program says so in one line, and no

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace soridora {
 
@@ -58,22 +59,21 @@ SharpScaler::SharpScaler(const Placement& placement)
       columns_(taps(placement.width, kScreenWidth, placement.whole)),
       rows_(taps(placement.height, kScreenHeight, placement.whole)) {}
 
+// Both picture pixels of a tap only grow with the target's pixel, and are
+// at most one apart: the targets that read [from, to) are those whose
+// second pixel is at or after `from` and whose first is before `to`.
+std::pair<int, int> SharpScaler::span(const std::vector<Tap>& taps, int from, int to) {
+    const auto begin = std::partition_point(taps.begin(), taps.end(), [&](const Tap& tap) { return tap.second < from; });
+    const auto end = std::partition_point(begin, taps.end(), [&](const Tap& tap) { return tap.first < to; });
+    return {static_cast<int>(begin - taps.begin()), static_cast<int>(end - taps.begin())};
+}
+
 Box SharpScaler::target_of(const Box& box) const {
-    auto span = [](const std::vector<Tap>& taps, int from, int to, int& first, int& last) {
-        first = static_cast<int>(taps.size());
-        last = 0;
-        for (int t = 0; t < static_cast<int>(taps.size()); ++t)
-            if ((taps[t].first >= from && taps[t].first < to) || (taps[t].second >= from && taps[t].second < to)) {
-                first = std::min(first, t);
-                last = t + 1;
-            }
-    };
-    Box target;
-    span(columns_, box.left, box.right, target.left, target.right);
-    span(rows_, box.top, box.bottom, target.top, target.bottom);
-    if (target.empty()) return {};
-    return {target.left + placement_.left, target.top + placement_.top, target.right + placement_.left,
-            target.bottom + placement_.top};
+    if (box.empty()) return {};
+    const auto [left, right] = span(columns_, box.left, box.right);
+    const auto [top, bottom] = span(rows_, box.top, box.bottom);
+    if (left >= right || top >= bottom) return {};
+    return {left + placement_.left, top + placement_.top, right + placement_.left, bottom + placement_.top};
 }
 
 namespace {
@@ -89,19 +89,40 @@ std::uint32_t mix(std::uint32_t a, std::uint32_t b, int weight) {
 
 }  // namespace
 
+// Each picture row the area reads is scaled across once, into one of two
+// rows kept (the rows read only move down); a target row then mixes two of
+// them, or copies one where it lies on a picture row.
 void SharpScaler::draw(const std::uint32_t* picture, int picture_stride, const Box& box, std::uint32_t* target,
                        int target_stride) const {
     const Box area = target_of(box);
+    if (area.empty()) return;
+    const std::size_t width = area.width();
+    for (auto& row : across_)
+        if (row.size() < width) row.resize(width);
+    int held[2] = {-1, -1};
+    auto across = [&](int picture_row) -> const std::uint32_t* {
+        for (int i = 0; i < 2; ++i)
+            if (held[i] == picture_row) return across_[i].data();
+        const int i = held[0] < held[1] ? 0 : 1;
+        held[i] = picture_row;
+        const std::uint32_t* in = picture + std::size_t(picture_row) * picture_stride;
+        std::uint32_t* out = across_[i].data();
+        for (std::size_t x = 0; x < width; ++x) {
+            const Tap& column = columns_[area.left - placement_.left + x];
+            out[x] = mix(in[column.first], in[column.second], column.weight);
+        }
+        return out;
+    };
     for (int y = area.top; y < area.bottom; ++y) {
         const Tap& row = rows_[y - placement_.top];
-        const std::uint32_t* upper = picture + std::size_t(row.first) * picture_stride;
-        const std::uint32_t* lower = picture + std::size_t(row.second) * picture_stride;
-        std::uint32_t* out = target + std::size_t(y) * target_stride;
-        for (int x = area.left; x < area.right; ++x) {
-            const Tap& column = columns_[x - placement_.left];
-            out[x] = mix(mix(upper[column.first], upper[column.second], column.weight),
-                         mix(lower[column.first], lower[column.second], column.weight), row.weight);
+        std::uint32_t* out = target + std::size_t(y) * target_stride + area.left;
+        const std::uint32_t* upper = across(row.first);
+        if (row.weight == 0) {
+            std::memcpy(out, upper, width * sizeof *out);
+            continue;
         }
+        const std::uint32_t* lower = across(row.second);
+        for (std::size_t x = 0; x < width; ++x) out[x] = mix(upper[x], lower[x], row.weight);
     }
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "image.h"
@@ -27,7 +28,7 @@ struct Placement {
 Placement place_picture(int width, int height, int fixed_factor);
 
 // Draws the picture's pixels onto a target of 32-bit pixels with 8-bit
-// channels (any byte order) at `placement`.
+// channels (any byte order) at `placement`, from tables made once for it.
 class SharpScaler {
 public:
     explicit SharpScaler(const Placement& placement);
@@ -46,9 +47,13 @@ private:
         int first, second, weight;
     };
     static std::vector<Tap> taps(int target_size, int picture_size, int whole);
+    // The targets, first and past the last, that read picture pixels [from, to).
+    static std::pair<int, int> span(const std::vector<Tap>& taps, int from, int to);
 
     Placement placement_;
     std::vector<Tap> columns_, rows_;
+    mutable std::vector<std::uint32_t> across_[2];  // picture rows scaled across, for draw
+
 };
 
 }  // namespace soridora

@@ -1,24 +1,28 @@
 #include "signal_watch.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 namespace soridora {
 namespace {
 
-constexpr char kSignalled = 's', kStop = 'x';
+constexpr char kStop = 0;  // no signal has number 0
 std::atomic<int> signal_pipe{-1};
 
-void pass_on(int) {
+void pass_on(int signal) {
     const int saved = errno;
     const int descriptor = signal_pipe.load();
-    if (descriptor >= 0 && ::write(descriptor, &kSignalled, 1) < 0) {
+    const char byte = static_cast<char>(signal);
+    if (descriptor >= 0 && ::write(descriptor, &byte, 1) < 0) {
         // the pipe is full: the thread has signals enough to read
     }
     errno = saved;
@@ -28,19 +32,34 @@ void send(int descriptor, char byte) {
     while (::write(descriptor, &byte, 1) < 0 && errno == EINTR) {}
 }
 
+// The next byte from the pipe within `timeout` (none: however long it
+// takes); nothing when the time passed first.
+std::optional<char> next_byte(int descriptor, std::optional<std::chrono::milliseconds> timeout) {
+    pollfd readable{descriptor, POLLIN, 0};
+    for (;;) {
+        const int ready = ::poll(&readable, 1, timeout ? static_cast<int>(timeout->count()) : -1);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready == 0) return std::nullopt;
+        char byte = kStop;
+        const ssize_t got = ::read(descriptor, &byte, 1);
+        if (got < 0 && errno == EINTR) continue;
+        return got == 1 ? byte : kStop;
+    }
+}
+
 }  // namespace
 
-SignalWatch::SignalWatch(std::function<void()> on_signal) {
+SignalWatch::SignalWatch(std::function<bool()> close) {
     if (::pipe2(pipe_, O_CLOEXEC) != 0) throw std::runtime_error(std::string("cannot watch signals: ") + std::strerror(errno));
     // A handler never blocks on a full pipe: a signal already on its way is enough.
     ::fcntl(pipe_[1], F_SETFL, O_NONBLOCK);
-    thread_ = std::thread([this, on_signal = std::move(on_signal)] {
-        for (char byte = 0;;) {
-            const ssize_t got = ::read(pipe_[0], &byte, 1);
-            if (got < 0 && errno == EINTR) continue;
-            if (got != 1 || byte == kStop) return;
-            on_signal();
-        }
+    thread_ = std::thread([this, close = std::move(close)] {
+        const std::optional<char> first = next_byte(pipe_[0], std::nullopt);
+        if (!first || *first == kStop) return;
+        if (!close()) end_by(*first);
+        const std::optional<char> second = next_byte(pipe_[0], kAnswerTime);
+        if (second && *second == kStop) return;
+        end_by(second.value_or(*first));
     });
     signal_pipe = pipe_[1];
     for (std::size_t i = 0; i < std::size(kSignals); ++i) {
@@ -52,6 +71,15 @@ SignalWatch::SignalWatch(std::function<void()> on_signal) {
         sigemptyset(&action.sa_mask);
         ::sigaction(kSignals[i], &action, nullptr);
     }
+}
+
+void SignalWatch::end_by(int signal) {
+    for (std::size_t i = 0; i < std::size(kSignals); ++i)
+        if (kSignals[i] == signal) ::sigaction(signal, &previous_[i], nullptr);
+    ::raise(signal);
+    ::signal(signal, SIG_DFL);  // a handler from before that returned
+    ::raise(signal);
+    std::_Exit(128 + signal);
 }
 
 SignalWatch::~SignalWatch() {

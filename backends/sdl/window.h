@@ -1,10 +1,14 @@
-// The window backend: one resizable SDL2 window that shows the 640 x 400
-// picture scaled by the largest whole factor that fits, centred on black;
-// keys from key-down events; the beep through SDL's audio.  The window keeps
-// a few keys for itself: Alt+Enter toggles fullscreen, F12 saves the
-// picture, Shift+F12 starts and stops a recording.
+// The window backend: one resizable SDL2 window.  It opens at the largest
+// size of the picture's shape that fits the display with its frame, and
+// shows the 640 x 400 picture filling it, sharp (sharp_scale.h), or at a
+// fixed whole factor, centred on black.  Keys come from key-down events,
+// clicks and touches as points of the picture; the beep sounds through
+// SDL's audio (sound.h).  The window keeps a few keys for itself:
+// Alt+Enter and F11 toggle fullscreen, F12 saves the picture, Shift+F12
+// starts and stops a recording (capture.h).
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "backend.h"
@@ -13,9 +17,13 @@
 namespace soridora {
 
 struct WindowOptions {
-    int scale = 0;  // a fixed whole factor; 0: the largest that the display allows, up to 2
+    int scale = 0;  // a fixed whole factor; 0: the largest size that the display holds
     IndexedImage icon;
     bool fullscreen = false;  // start on the whole screen
+    // Reports a display that did not answer while the window was being
+    // made, on a thread of its own; the program then ends with status 3.
+    // Where none is given the window reports it itself.
+    std::function<void(const NoDisplay&)> gave_up = {};
 };
 
 // Throws NoDisplay when no window can be opened.

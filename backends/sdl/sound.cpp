@@ -1,0 +1,71 @@
+#include "sound.h"
+
+#include <SDL.h>
+#include <alsa/asoundlib.h>
+#include <libintl.h>
+
+#include <cstdio>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "beep.h"
+
+namespace soridora {
+namespace {
+
+// alsa-lib prints its own errors (a missing sound card, say) on stderr;
+// SDL reports the same in one line of its own.
+void quiet_alsa(const char*, int, const char*, int, const char*, ...) {}
+
+// Never destroyed: the thread that opens the device may still run as the process ends.
+struct Device {
+    std::mutex lock;
+    SDL_AudioDeviceID id = 0;  // 0 until the device is open
+    std::vector<Sint16> samples;
+};
+Device& device = *new Device;
+std::once_flag opening;
+
+void open_device() {
+    snd_lib_error_set_handler(quiet_alsa);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        SDL_AudioSpec wanted{};
+        wanted.freq = 48000;
+        wanted.format = AUDIO_S16SYS;
+        wanted.channels = 1;
+        wanted.samples = 1024;
+        SDL_AudioSpec got;
+        if (const SDL_AudioDeviceID opened = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, 0)) {
+            const std::lock_guard lock(device.lock);
+            device.samples = beep::samples(got.freq);
+            device.id = opened;
+            SDL_PauseAudioDevice(opened, 0);
+            return;  // open until the process ends
+        }
+    }
+    std::fputs("soridora: ", stderr);
+    std::fprintf(stderr, gettext("no sound device (%s); the beep stays silent\n"), SDL_GetError());
+    // Its device watch would wake ten times a second for nothing.
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+}  // namespace
+
+void Sound::open() {
+    std::call_once(opening, [] {
+        // Devices coming and going are nothing to the window: no event for them wakes it.
+        SDL_EventState(SDL_AUDIODEVICEADDED, SDL_IGNORE);
+        SDL_EventState(SDL_AUDIODEVICEREMOVED, SDL_IGNORE);
+        std::thread(open_device).detach();
+    });
+}
+
+void Sound::beep() {
+    const std::lock_guard lock(device.lock);
+    if (!device.id) return;
+    SDL_ClearQueuedAudio(device.id);
+    SDL_QueueAudio(device.id, device.samples.data(), static_cast<Uint32>(device.samples.size() * sizeof(Sint16)));
+}
+
+}  // namespace soridora
