@@ -25,6 +25,10 @@ inline constexpr SjisText kCaptionPyramid{"\x8a\x70\x82\xb7\x82\xa2", "角すい
 inline constexpr SjisText kCaptionCone{"\x89\x7e\x82\xb7\x82\xa2", "円すい"};
 inline constexpr SjisText kCaptionToMenu{"\x83\x81\x83\x6a\x83\x85\x81\x7c\x82\xd6", "メニュ－へ"};
 
+// The lesson of solids of revolution: its heading and the one solid of its own.
+inline constexpr SjisText kCaptionRevolution{"\x89\xf1\x93\x5d\x91\xcc\x83\x56\x83\x7e\x83\x85\x83\x8c\x81\x5b\x83\x56\x83\x87\x83\x93", "回転体シミュレーション"};
+inline constexpr SjisText kCaptionSphere{"\x8b\x85", "球"};
+
 // Start-up.
 inline constexpr SjisText kVersionDate{"\x39\x38\x94\x4e\x31\x32\x8c\x8e\x30\x35\x93\xfa", "98年12月05日"};
 inline constexpr SjisText kFunctionKey3{"\xd0", "ﾐ"};
@@ -66,6 +70,7 @@ inline constexpr SjisText kAllTexts[] = {
     kSpeedFast, kNormal, kSpeedSlow, kToMainMenu,
     kSpacingHeading, kSpacingNarrow, kSpacingWide, kHeightHeading,
     kHeightLow, kHeightHigh, kPromptNext, kPromptLast,
+    kCaptionRevolution, kCaptionSphere,
 };
 
 }  // namespace soridora
