@@ -46,7 +46,7 @@ Run run(void (*routine)(), const std::string& keys, const std::function<void()>&
         },
         backend, trace, {});
     if (program.failure) throw std::runtime_error(*program.failure);
-    Run result{{}, program.frame, program.reason, program.text};
+    Run result{{}, program.frame, program.reason, program.text, program.graphics};
     std::istringstream lines(stream.str());
     for (std::string line; std::getline(lines, line);) result.trace.push_back(line);
     return result;

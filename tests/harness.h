@@ -19,6 +19,7 @@ struct Run {
     IndexedImage frame;
     EndReason reason = EndReason::Closed;
     TextGrid text;
+    IndexedImage graphics;  // the final screen's graphics, without the text
 
     std::size_t count(std::string_view prefix) const;    // lines that begin with prefix
     std::vector<std::string> lines(std::string_view prefix) const;

@@ -36,13 +36,15 @@ void MAINLOOP() {
     }
 }
 
-void TITLEMENU() {
+void TITLEMENU() { title_screen(kTitle); }
+
+void title_screen(const std::string& heading) {
     PsCOLOR(7, 0, 7, 4, 15);
     PsCLS();
     star_row(0);
     star_row(3);
-    PsSYMBOL40(20, 16, 2, 5, 0, kTitle);
-    PsSYMBOL40(18, 17, 2, 7, 0, kTitle);
+    PsSYMBOL40(20, 16, 2, 5, 0, heading);
+    PsSYMBOL40(18, 17, 2, 7, 0, heading);
     PsLOCATE(0, 23);
     PsCOLOR(5, 0, 0, 0, 1);
     PsPRINT5(2, kCredit);

@@ -7,14 +7,18 @@
 namespace soridora {
 
 void START() {
+    set_version_and_keys();
+    INITMENUS();
+    MAINLOOP();
+}
+
+void set_version_and_keys() {
     VER = "2.00";
     PsKEY(3, kFunctionKey3);
     PsKEY(2, kFunctionKey2);
     PsKEY(6, kFunctionKey6);
     PsKEY(10, kFunctionKey10);
     HVER = kVersionDate;
-    INITMENUS();
-    MAINLOOP();
 }
 
 void INITMENUS() {

@@ -2,9 +2,8 @@
 // a pentagon, edge by edge; the cylinder and the cone move it round an
 // ellipse, far half then near half.  Each pair is one sequence of stages that
 // differs only in where the generating line ends.
-#include <cmath>
-
 #include "conversions.h"
+#include "ellipse.h"
 #include "state.h"
 #include "operations.h"
 #include "solids.h"
@@ -53,9 +52,6 @@ void trace_pentagon(void (*sweep)(), float first_line_x, float first_line_y) {
     prompt_in_edge_colour(kPromptLast);
 }
 
-// The point of the ellipse at angle T, computed in double and handed on as singles.
-float ellipse_x() { return static_cast<float>(A * std::cos(double{T}) + X); }
-float ellipse_y() { return static_cast<float>(Y - B * std::sin(double{T})); }
 void set_angle() { T = static_cast<float>(I) / 100.0f; }
 
 struct Point {

@@ -18,4 +18,8 @@ void GENCONE();       // cone traced by a moving line
 void BASEPRISM();     // prism traced by a lifted base
 void BASECYLINDER();  // cylinder traced by a lifted base
 
+void REVCYLINDER();  // cylinder traced by a rectangle turned round one side
+void REVCONE();      // cone traced by a right triangle turned round one leg
+void REVSPHERE();    // sphere traced by a semicircle turned round its diameter
+
 }  // namespace soridora

@@ -26,6 +26,8 @@ void reset_state() {
     PY1 = PY2 = PY3 = PY4 = PY5 = 0;
     X = Y = A = B = T = 0;
     A_str.clear();
+    FI = MX = MY = 0;
+    JJ = 0;
     I = 0;
     VER.clear();
     HVER.clear();

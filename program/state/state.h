@@ -52,6 +52,11 @@ inline float A = 0, B = 0;  // its horizontal and vertical radius
 inline float T = 0;         // angle of the current point of the ellipse
 inline std::string A_str;   // the key taken at a prompt, never examined
 
+// Solids of revolution.
+inline float FI = 0;           // latitude of the current point of the turning semicircle
+inline std::int16_t JJ = 0;    // counter of the short lines of its arc
+inline float MX = 0, MY = 0;   // the arc's point before the current one
+
 // Shared.
 inline std::int16_t I = 0;  // counter of most loops
 inline std::string VER;     // version
