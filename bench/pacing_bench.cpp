@@ -1,7 +1,8 @@
 // Measures what pacing and presenting cost in the window, against their
-// targets: a paced animation at every size the window is shown at, and
+// targets: a paced animation at every size the window is shown at (and the
+// solids of revolution beside it at scale 1), and
 // while it records a GIF, a key wait, the time from a key press to the
-// changed picture, start-up; the headless tour of every animation; and the
+// changed picture, start-up; the headless tours of every animation; and the
 // headless recordings: the prism's GIF and the album.  Each figure is printed beside its
 // target; the exit status is 1 when one is missed by more than the noise of
 // a shared machine.
@@ -157,30 +158,41 @@ void start_up() {
     at_most("start-up to the first frame shown, median of 3", times[1], 100, "ms");
 }
 
-// The prism at speed "速い", spacing "狭い", height "高い".
-void prism_settings() {
+// An animation measured in the window: the prism, and the solids of
+// revolution beside it, whose steps draw more lines a pause.
+struct PacedSolid {
+    const char* name;
+    void (*routine)();
+    int prompts;
+};
+const PacedSolid kPacedPrism{"the prism", GENPRISM, 7};
+const PacedSolid kPacedRevolved[] = {
+    {"the turned cylinder", REVCYLINDER, 6}, {"the turned cone", REVCONE, 6}, {"the turned sphere", REVSPHERE, 6}};
+
+// Speed "速い", spacing "狭い", height "高い".
+void fast_narrow_high() {
     reset_state();
     TT_str = "1", HB_str = "1", HB = 1, HH_str = "3", HH = 300;
 }
 
-// The lines the prism draws, counted in a headless run, so that the window's
-// run needs no trace.
-std::size_t prism_lines() {
-    HeadlessBackend backend(parse_key_script("a a a a a a a"));
+// The lines an animation draws, counted in a headless run, so that the
+// window's run needs no trace.
+std::size_t lines_drawn(const PacedSolid& solid) {
+    HeadlessBackend backend(std::vector<ScriptedInput>(solid.prompts, {false, {HostKey::Kind::Character, 'a'}, {}}));
     std::ostringstream lines;
     Trace trace(&lines);
-    run_program([] { prism_settings(), GENPRISM(); }, backend, trace, {});
+    run_program([&] { fast_narrow_high(), solid.routine(); }, backend, trace, {});
     std::size_t drawn = 0;
     for (std::size_t at = lines.str().find("\nLINE "); at != std::string::npos; at = lines.str().find("\nLINE ", at + 1))
         ++drawn;
     return drawn;
 }
 
-// The prism paced in the window, every prompt answered at once from keys
+// An animation paced in the window, every prompt answered at once from keys
 // typed ahead, and recorded as a GIF in memory where asked.  Returns its
 // CPU as a share of wall, in per cent.
-double paced_prism(const char* where, const WindowOptions& options, bool record = false) {
-    const std::size_t drawn = prism_lines();
+double paced(const PacedSolid& solid, const char* where, const WindowOptions& options, bool record = false) {
+    const std::size_t drawn = lines_drawn(solid);
     auto window = open_window(options);
     std::ostringstream gif_bytes;
     GifRecording gif(gif_bytes);
@@ -189,12 +201,13 @@ double paced_prism(const char* where, const WindowOptions& options, bool record 
     Runtime runtime(record ? static_cast<Backend&>(recording) : *window, trace, kPassTime);
     PsCLS();
     for (int i = 0; i < 2000; ++i) PbCheckTrapMsg();  // the first frame is shown before measuring
-    prism_settings();
-    press_keys_at(steady_clock::now(), 7);
+    fast_narrow_high();
+    press_keys_at(steady_clock::now(), solid.prompts);
     const std::uint64_t before = runtime.passes();
-    const Span span = measure(GENPRISM);
+    const Span span = measure(solid.routine);
     const double nominal_ms = double(runtime.passes() - before) * duration<double, std::milli>(kPassTime).count();
-    std::printf("the prism at 速い, 狭い, 高い in the window, %s: %zu lines, %.0f ms nominal\n", where, drawn, nominal_ms);
+    std::printf("%s at 速い, 狭い, 高い in the window, %s: %zu lines, %.0f ms nominal\n", solid.name, where, drawn,
+                nominal_ms);
     at_most("CPU per drawn line", span.cpu_ms / double(drawn), 0.4, "ms");
     at_most("CPU, share of wall", 100 * span.cpu_ms / span.wall_ms, 1.5, "%");
     at_most("main-thread wake-ups per second", span.wake_ups / (span.wall_ms / 1000), 150, "/s");
@@ -291,16 +304,33 @@ void headless_tour() {
     }
     std::printf("headless, no pacing\n");
     at_most("tour of the 54 animations, fastest of 5", fastest, 300, "ms");
+
+    // The lesson of solids of revolution, every solid at every spacing and
+    // height, held to the same time an animation as the tour above.
+    keys.clear();
+    for (const char solid : {'1', '2', '3'})
+        for (int spacing = 1; spacing <= 3; ++spacing)
+            for (int height = 1; height <= 3; ++height)
+                keys += std::string(1, solid) + " Enter 1 Enter " + std::to_string(spacing) + " Enter " +
+                        std::to_string(height) + " Enter a a a a a a ";
+    fastest = 1e9;
+    for (int run = 0; run < 5; ++run) {
+        HeadlessBackend backend(parse_key_script(keys + "4 Enter"));
+        Trace trace;
+        fastest = std::min(fastest, measure([&] { run_program(REVSTART, backend, trace, {}); }).wall_ms);
+    }
+    at_most("tour of the 27 turning animations, fastest of 5", fastest, 300.0 * 27 / 54, "ms");
 }
 
 void window_figures() {
     start_up();
-    const double plain = paced_prism("scale 1", {1, title_icon()});
-    const double recorded = paced_prism("scale 1, recording a GIF", {1, title_icon()}, true);
+    const double plain = paced(kPacedPrism, "scale 1", {1, title_icon()});
+    for (const PacedSolid& solid : kPacedRevolved) paced(solid, "scale 1", {1, title_icon()});
+    const double recorded = paced(kPacedPrism, "scale 1, recording a GIF", {1, title_icon()}, true);
     std::printf("recording a GIF in the window\n");
     at_most("CPU beyond scale 1's, share of wall", std::max(0.0, recorded - plain), 1, "%");
-    const double whole = paced_prism("scale 2", {2, title_icon()});
-    const double filled = paced_prism("fullscreen", {0, title_icon(), true});
+    const double whole = paced(kPacedPrism, "scale 2", {2, title_icon()});
+    const double filled = paced(kPacedPrism, "fullscreen", {0, title_icon(), true});
     std::printf("filling the screen, sharp, against a whole factor\n");
     at_most("CPU beyond scale 2's, share of wall", std::max(0.0, filled - whole), 1, "%");
     key_wait_and_response();
