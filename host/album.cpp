@@ -7,6 +7,7 @@
 #include "direct_start.h"
 #include "gif_file.h"
 #include "headless.h"
+#include "lessons.h"
 #include "pending_file.h"
 #include "recording.h"
 #include "run.h"
@@ -19,14 +20,15 @@ const std::vector<AlbumSolid>& album_solids() {
     static const std::vector<AlbumSolid> solids = [] {
         std::vector<AlbumSolid> out;
         for (const SolidEntry& solid : solid_catalogue())
-            out.push_back({solid.name, solid.japanese, static_cast<int>(solid.stages.size()) - 1});
+            out.push_back({solid.name, solid.japanese, static_cast<int>(solid.stages.size()) - 1,
+                           find_lesson(solid.lesson)->start});
         return out;
     }();
     return solids;
 }
 
 void make_album(const fs::path& folder, const Look& look, std::chrono::nanoseconds hold,
-                std::chrono::nanoseconds pass_time, void (*program)()) {
+                std::chrono::nanoseconds pass_time) {
     make_folder(folder, "the album");
     PendingFile sheet((folder / "index.html").string(), "the album's index");
     std::string body;
@@ -44,7 +46,7 @@ void make_album(const fs::path& folder, const Look& look, std::chrono::nanosecon
         settings.pass_time = pass_time;
         settings.clock = &nominal_clock();
         settings.opening = keys_to_reach({name});
-        const ProgramRun run = run_program(program, recording, no_trace, settings);
+        const ProgramRun run = run_program(solid.start, recording, no_trace, settings);
         if (run.failure) throw std::runtime_error(name + ": " + *run.failure);
         finish_recording(gif, gif_file);
         gif_file.commit();

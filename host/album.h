@@ -17,6 +17,7 @@ struct AlbumSolid {
     std::string_view name;      // as --solid takes it, and its folder's
     std::string_view japanese;  // on the contact sheet, in UTF-8
     int keys_to_end;            // keys from its first stage to its last, the prompt back to the menu
+    void (*start)();            // the main routine of its lesson
 };
 
 const std::vector<AlbumSolid>& album_solids();
@@ -24,6 +25,6 @@ const std::vector<AlbumSolid>& album_solids();
 // Makes the album in `folder`.  Throws FileError at once where the folder
 // cannot be written, and for a file that could not be written in the end.
 void make_album(const std::filesystem::path& folder, const Look& look, std::chrono::nanoseconds hold,
-                std::chrono::nanoseconds pass_time, void (*program)());
+                std::chrono::nanoseconds pass_time);
 
 }  // namespace soridora

@@ -9,6 +9,7 @@
 #include "catalogue.h"
 #include "gif_file.h"
 #include "headless.h"
+#include "lessons.h"
 #include "messages.h"
 #include "look.h"
 #include "pending_file.h"
@@ -216,7 +217,7 @@ int run_host(const HostOptions& options, void (*program)(), const WindowFactory&
     Look look = *look_named(options.look);
     look.text = options.text;
     if (!options.album_path.empty()) {
-        make_album(options.album_path, look, options.hold, pass_time(options), program);
+        make_album(options.album_path, look, options.hold, pass_time(options));
         return kExitOk;
     }
 
@@ -244,8 +245,12 @@ int run_host(const HostOptions& options, void (*program)(), const WindowFactory&
     settings.pass_time = pass_time(options);
     settings.taps = taps;
     if (options.headless && !recorders.empty()) settings.clock = &nominal_clock();
-    if (options.start) settings.opening = keys_to_reach(*options.start);
-    const ProgramRun run = run_program(program, backend, trace, settings);
+    void (*start)() = program;
+    if (options.start) {
+        settings.opening = keys_to_reach(*options.start);
+        start = find_lesson(find_solid(options.start->solid)->lesson)->start;  // the lesson that holds the solid
+    }
+    const ProgramRun run = run_program(start, backend, trace, settings);
     recording.reset();
     shown.reset();
     int status = kExitOk;

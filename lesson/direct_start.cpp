@@ -49,8 +49,11 @@ std::vector<HostKey> keys_to_reach(const DirectStart& start) {
     const SolidEntry& solid = solid_named(start.solid);
     const HostKey enter{HostKey::Kind::Enter};
     auto digit = [](int value) { return HostKey{HostKey::Kind::Character, static_cast<char>('0' + value)}; };
-    return {digit(solid.main_item), enter, digit(solid.item),    enter, digit(start.speed), enter,
-            digit(start.spacing),   enter, digit(start.height), enter};
+    std::vector<HostKey> keys;
+    if (solid.main_item != 0) keys = {digit(solid.main_item), enter};  // a lesson whose main menu opens the solid's
+    keys.insert(keys.end(), {digit(solid.item), enter, digit(start.speed), enter, digit(start.spacing), enter,
+                             digit(start.height), enter});
+    return keys;
 }
 
 }  // namespace soridora

@@ -11,6 +11,7 @@
 #include "direct_start.h"
 #include "harness.h"
 #include "headless.h"
+#include "lessons.h"
 #include "routines.h"
 #include "run.h"
 #include "state.h"
@@ -26,7 +27,7 @@ std::vector<std::string> lines_of(const std::string& text) {
     return lines;
 }
 
-// The whole program's trace, started directly at `solid` at speed 1, spacing
+// The whole lesson's trace, started directly at `solid` at speed 1, spacing
 // 3 and height 1, with a key for each of its stages, from the animation's
 // first operation (after the settings screen's clearing) to the end.
 std::vector<std::string> animation_from_the_menus(const SolidEntry& solid) {
@@ -35,7 +36,7 @@ std::vector<std::string> animation_from_the_menus(const SolidEntry& solid) {
     Trace trace(&stream);
     RunSettings settings;
     settings.opening = keys_to_reach({std::string(solid.name), 1, 3, 1});
-    const ProgramRun run = run_program(START, keys, trace, settings);
+    const ProgramRun run = run_program(find_lesson(solid.lesson)->start, keys, trace, settings);
     EXPECT_FALSE(run.failure) << *run.failure;
     const auto lines = lines_of(stream.str());
     auto start = lines.begin();

@@ -63,7 +63,8 @@ TEST(Host, ExitStatusesAndMessages) {
         {{"--trace", "/nonexistent/t"}, kExitFailure, "cannot write the trace"},  // before looking for a display
         {{"--headless", "--keys", "3 Enter"}, kExitOk, ""},
         {{"--headless", "--solid", "sphere"}, kExitUsage,
-         "unknown solid 'sphere' (the solids are prism, cylinder, pyramid, cone, lifted-prism, lifted-cylinder)"},
+         "unknown solid 'sphere' (the solids are prism, cylinder, pyramid, cone, lifted-prism, lifted-cylinder, "
+         "revolved-cylinder, revolved-cone, revolved-sphere)"},
         {{"--headless", "--solid", "cone", "--speed", "4"}, kExitUsage, "--speed takes 1, 2 or 3, not '4'"},
         {{"--headless", "--solid", "cone", "--height", ""}, kExitUsage, "--height takes 1, 2 or 3"},
         {{"--headless", "--spacing", "1"}, kExitUsage, "go with --solid"},

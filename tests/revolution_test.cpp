@@ -6,6 +6,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "catalogue.h"
 #include "routines.h"
 #include "state.h"
 #include "texts.h"
@@ -18,19 +19,17 @@ constexpr double kPi = 3.14159265358979323846;
 
 struct Revolved {
     const char* name;
-    char menu_item;            // its item in the lesson's menu
     float centre_y;            // centre of its base ellipse (the sphere's equator)
     std::size_t figure_lines;  // lines of the turning figure at each step
 };
-const Revolved kCylinder{"revolved-cylinder", '1', 349, 3}, kCone{"revolved-cone", '2', 300, 2},
-    kSphere{"revolved-sphere", '3', 220, 36};
+const Revolved kCylinder{"revolved-cylinder", 349, 3}, kCone{"revolved-cone", 300, 2}, kSphere{"revolved-sphere", 220, 36};
 constexpr int kPrompts = 6;  // the figure, four quarter turns, the finished solid
 
 // The keys through the lesson's menu and the settings, and then at every
 // prompt, or at all but the last when `to_the_last_prompt`.
 std::string keys_to_the_end(const Revolved& solid, int speed, int spacing, int height, bool to_the_last_prompt = false) {
     std::ostringstream keys;
-    keys << solid.menu_item << " Enter " << speed << " Enter " << spacing << " Enter " << height << " Enter";
+    keys << find_solid(solid.name)->item << " Enter " << speed << " Enter " << spacing << " Enter " << height << " Enter";
     for (int i = to_the_last_prompt; i < kPrompts; ++i) keys << " a";
     return keys.str();
 }
@@ -98,6 +97,7 @@ TEST(Revolution, FourQuarterTurnsOfStepsGivenByTheSpacing) {
     for (const Revolved* solid : {&kCylinder, &kCone, &kSphere})
         for (const int spacing : {1, 2, 3}) {
             const auto run = animation(*solid, 1, spacing, 2);
+            EXPECT_EQ(find_solid(solid->name)->stages.size(), std::size_t{kPrompts});
             const std::size_t steps = 4 * (90 / spacing);
             EXPECT_EQ(count(run.trace, "INPUT"), std::size_t{kPrompts}) << solid->name;
             EXPECT_EQ(count(run.trace, "POLL 3000"), steps) << solid->name << " spacing " << spacing;
@@ -231,13 +231,6 @@ TEST(Revolution, FinishedSolidIsSymmetricAboutTheAxis) {
                 }
         EXPECT_GT(drawn, 10000u) << solid->name;
         EXPECT_EQ(unmatched, 0u) << solid->name;
-    }
-}
-
-TEST(Revolution, FinalPictureOfEachSolid) {
-    for (const Revolved* solid : {&kCylinder, &kCone, &kSphere}) {
-        const auto run = testing::run(REVSTART, keys_to_the_end(*solid, 1, 2, 2, true));
-        EXPECT_TRUE(testing::matches_golden(run, std::string("final-") + solid->name)) << solid->name;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "catalogue.h"
+#include "lessons.h"
 #include "texts.h"
 #include "harness.h"
 
@@ -16,11 +17,11 @@ const Solid &kPrism = *find_solid("prism"), &kCylinder = *find_solid("cylinder")
             &kCone = *find_solid("cone"), &kLiftedPrism = *find_solid("lifted-prism"),
             &kLiftedCylinder = *find_solid("lifted-cylinder");
 
-// The keys from the main menu to the solid's settings screen: its items'
-// numbers, or Enter alone for an item that is current already.
+// The keys from its lesson's main menu to the solid's settings screen: its
+// items' numbers, or Enter alone for an item that is current already.
 std::string menu_keys(const Solid& solid) {
     auto choose = [](int item) { return item == 1 ? std::string("Enter") : std::to_string(item) + " Enter"; };
-    return choose(solid.main_item) + " " + choose(solid.item);
+    return solid.main_item == 0 ? choose(solid.item) : choose(solid.main_item) + " " + choose(solid.item);
 }
 
 int prompts(const Solid& solid) { return static_cast<int>(solid.stages.size()); }
@@ -225,7 +226,7 @@ TEST(Pictures, FinalPictureOfEachAnimation) {
         std::ostringstream keys;
         keys << menu_keys(solid) << " Enter 2 Enter 3 Enter";
         for (int i = 1; i < prompts(solid); ++i) keys << " a";
-        const auto run = testing::run_program(keys.str());
+        const auto run = testing::run(find_lesson(solid.lesson)->start, keys.str());
         EXPECT_EQ(run.trace[run.trace.size() - 2].rfind("PRINT 0 \"" + std::string(kPromptLast.reads), 0), 0u);
         EXPECT_TRUE(testing::matches_golden(run, "final-" + std::string(solid.name))) << solid.name;
     }

@@ -15,6 +15,10 @@ constexpr std::string_view kAroundPentagon[] = {"底面", "母線", "1 つ目の
 constexpr std::string_view kAroundEllipse[] = {"底面", "母線", "できあがり"};
 // The base, then the stack of lifted outlines.
 constexpr std::string_view kLifted[] = {"底面", "できあがり"};
+// The figure on its axis, each quarter of the turn, then the solid with its outline.
+constexpr std::string_view kTurnedRectangle[] = {"回転の軸と長方形", "4 分の 1 回転", "半回転", "4 分の 3 回転", "1 回転", "できあがり"};
+constexpr std::string_view kTurnedTriangle[] = {"回転の軸と直角三角形", "4 分の 1 回転", "半回転", "4 分の 3 回転", "1 回転", "できあがり"};
+constexpr std::string_view kTurnedSemicircle[] = {"回転の軸と半円", "4 分の 1 回転", "半回転", "4 分の 3 回転", "1 回転", "できあがり"};
 
 constexpr SolidEntry kCatalogue[] = {
     {"prism", "角柱（母線の移動）", "A prism traced by a moving line", kMotionLesson, kCaptionPrism, 1, 1,
@@ -29,14 +33,20 @@ constexpr SolidEntry kCatalogue[] = {
      kLifted, BASEPRISM},
     {"lifted-cylinder", "円柱（底面の移動）", "A cylinder traced by a lifted base", kMotionLesson, kCaptionCylinder,
      2, 2, kLifted, BASECYLINDER},
+    {"revolved-cylinder", "円柱（回転体）", "A cylinder traced by a rectangle turned round a side", kRevolutionLesson,
+     kCaptionCylinder, 0, 1, kTurnedRectangle, REVCYLINDER},
+    {"revolved-cone", "円すい（回転体）", "A cone traced by a right triangle turned round a leg", kRevolutionLesson,
+     kCaptionCone, 0, 2, kTurnedTriangle, REVCONE},
+    {"revolved-sphere", "球（回転体）", "A sphere traced by a semicircle turned round its diameter", kRevolutionLesson,
+     kCaptionSphere, 0, 3, kTurnedSemicircle, REVSPHERE},
 };
+
+}  // namespace
 
 bool same_ignoring_case(std::string_view a, std::string_view b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
                       [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
-
-}  // namespace
 
 std::span<const SolidEntry> solid_catalogue() { return kCatalogue; }
 

@@ -11,9 +11,11 @@
 
 namespace soridora {
 
-// The lessons, each with its own menus.  The program's first lesson: solids
-// traced by a moving line or by a lifted base.
+// The lessons, each with its own menus (lessons.h has their starts).  The
+// program's first lesson: solids traced by a moving line or by a lifted base.
 inline constexpr std::string_view kMotionLesson = "motion";
+// Solids of revolution: a plane figure turned round an axis.
+inline constexpr std::string_view kRevolutionLesson = "revolution";
 
 struct SolidEntry {
     std::string_view name;      // on the command line and in the page's address: "cone"
@@ -21,7 +23,7 @@ struct SolidEntry {
     std::string_view english;   // the same in English: "A cone traced by a moving line"
     std::string_view lesson;    // the lesson whose menus hold it
     SjisText caption;           // as its menu shows it: "円すい"
-    int main_item;              // the main menu's item that opens its menu
+    int main_item;              // the main menu's item that opens its menu; 0: the main menu holds it
     int item;                   // its item in that menu
     std::span<const std::string_view> stages;  // what the picture at each key wait shows, the last one finished
     void (*routine)();                         // the animation the menu item runs
@@ -37,8 +39,12 @@ std::span<const SolidEntry> solid_catalogue();
 const SolidEntry* find_solid(std::string_view name);
 
 // The solid at item `item` of the menu that item `main_item` of the lesson's
-// main menu opens; null where that item runs no solid.
+// main menu opens (of the main menu itself for 0); null where that item runs
+// no solid.
 const SolidEntry* solid_at(std::string_view lesson, int main_item, int item);
+
+// Whether two names are the same, ignoring the case of ASCII letters.
+bool same_ignoring_case(std::string_view a, std::string_view b);
 
 // How many solids that menu holds (its items before "back to the menu").
 int solids_in_menu(std::string_view lesson, int main_item);
