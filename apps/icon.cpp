@@ -31,9 +31,7 @@ const Glyph& title_letter() {
 std::vector<Square> icon_squares(int size) {
     const Glyph& glyph = title_letter();
     Box ink;
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < glyph.width; ++x)
-            if (glyph.pixel(x, y)) ink.add_pixel(x, y);
+    glyph.each_ink([&](int x, int y) { ink.add_pixel(x, y); });
 
     const int room = size - 2 * std::max(1, size / 32);
     auto thickening = [](int dot) { return (dot + 1) / 2; };
@@ -44,13 +42,16 @@ std::vector<Square> icon_squares(int size) {
     const int left = (size - ink.width() * dot - 2 * thick) / 2;
     const int top = (size - ink.height() * dot - 2 * thick) / 2 + thick;
 
+    struct Layer {
+        int shift;
+        std::uint8_t colour;
+    };
     std::vector<Square> squares;
-    for (const auto& [shift, colour] : {std::pair{thick, kShadowColour}, std::pair{0, kLetterColour}})
-        for (int y = ink.top; y < ink.bottom; ++y)
-            for (int x = ink.left; x < ink.right; ++x)
-                if (glyph.pixel(x, y))
-                    squares.push_back({left + shift + (x - ink.left) * dot, top - shift + (y - ink.top) * dot,
-                                       dot + thick, colour});
+    for (const Layer layer : {Layer{thick, kShadowColour}, Layer{0, kLetterColour}})
+        glyph.each_ink([&](int x, int y) {
+            squares.push_back({left + layer.shift + (x - ink.left) * dot, top - layer.shift + (y - ink.top) * dot,
+                               dot + thick, layer.colour});
+        });
     return squares;
 }
 

@@ -41,4 +41,10 @@ const Glyph& Font::glyph(std::uint16_t code) const {
 
 bool Font::has_glyph(std::uint16_t code) const { return find_glyph(code) != nullptr; }
 
+int text_width(const Font& font, std::string_view sjis) {
+    int width = 0;
+    for (std::size_t pos = 0; pos < sjis.size();) width += font.glyph(next_char(sjis, pos).code).width;
+    return width;
+}
+
 }  // namespace soridora

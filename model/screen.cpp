@@ -35,16 +35,15 @@ void Screen::compose(IndexedImage& frame, const Box& box) const {
             if (cell.part == Cell::Part::Trail || (cell.code == ' ' && !reverse)) continue;  // nothing to show
             const Glyph& glyph = font_.glyph(cell.code);
             const int x0 = column * kCellWidth;
-            const int left = std::max(box.left - x0, 0);
-            const int right = std::min({glyph.width, (kTextColumns - column) * kCellWidth, box.right - x0});
-            for (int gy = top; gy < bottom; ++gy) {
-                std::uint8_t* out = &frame.pixels[std::size_t(row * kCellHeight + gy) * frame.width + x0];
-                for (int gx = left; gx < right; ++gx) {
-                    const bool ink = glyph.pixel(gx, gy);
-                    if (reverse) out[gx] = ink ? 0 : cell.colour;
-                    else if (ink) out[gx] = cell.colour;
-                }
-            }
+            // The part of the glyph's cell within the box and the grid.
+            const Box part{std::max(box.left - x0, 0), top,
+                           std::min({glyph.width, (kTextColumns - column) * kCellWidth, box.right - x0}), bottom};
+            std::uint8_t* const origin = &frame.pixels[std::size_t(row * kCellHeight) * frame.width + x0];
+            if (reverse)
+                for (int gy = part.top; gy < part.bottom; ++gy)
+                    std::fill(origin + gy * frame.width + part.left, origin + gy * frame.width + part.right, cell.colour);
+            const std::uint8_t ink_colour = reverse ? 0 : cell.colour;
+            glyph.each_ink([&](int gx, int gy) { origin[gy * frame.width + gx] = ink_colour; }, part);
         }
     }
 }

@@ -123,20 +123,13 @@ void Surface::arc(float x, float y, float r, float ratio, float start, float end
 void Surface::text(float x, float y, int magnification, std::uint8_t colour, std::string_view sjis,
                    const Font& font) {
     if (!finite({x, y}) || magnification < 1) return;
-    long left = to_pixel(x);
-    const long top = to_pixel(y);
+    const long left = to_pixel(x), top = to_pixel(y);
     const int n = std::min(magnification, 64);
-    for (std::size_t pos = 0; pos < sjis.size();) {
-        const Glyph& glyph = font.glyph(next_char(sjis, pos).code);
-        for (int gy = 0; gy < 16; ++gy)
-            for (int gx = 0; gx < glyph.width; ++gx)
-                if (glyph.pixel(gx, gy))
-                    for (int i = 0; i < n * n; ++i)
-                        pset(static_cast<int>(left + gx * n + i % n), static_cast<int>(top + gy * n + i / n),
-                             colour);
-        left += glyph.width * n;
-        if (left > image_.width) break;
-    }
+    each_ink_of_text(font, sjis, [&](int gx, int gy) {
+        const long block_x = left + long{gx} * n, block_y = top + long{gy} * n;
+        if (block_x >= image_.width || block_y >= image_.height || block_x + n <= 0 || block_y + n <= 0) return;
+        for (int i = 0; i < n * n; ++i) pset(static_cast<int>(block_x + i % n), static_cast<int>(block_y + i / n), colour);
+    });
 }
 
 }  // namespace soridora

@@ -28,7 +28,6 @@ public:
 
     const IndexedImage& image() const { return image_; }
     // The pixels drawn on since the last take_damage, as one box.
-    const Box& damage() const { return damage_; }
     Box take_damage() { return std::exchange(damage_, Box{}); }
 
 private:

@@ -81,8 +81,6 @@ public:
     time_point next_frame() const { return next_frame_; }
     duration frame_interval() const { return frame_interval_; }
 
-    const Clock& clock() const { return clock_; }
-
 private:
     const Clock& clock_;
     const bool follows_passes_;
