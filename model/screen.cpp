@@ -38,6 +38,7 @@ void Screen::compose(IndexedImage& frame, const Box& box) const {
             // The part of the glyph's cell within the box and the grid.
             const Box part{std::max(box.left - x0, 0), top,
                            std::min({glyph.width, (kTextColumns - column) * kCellWidth, box.right - x0}), bottom};
+            if (part.empty()) continue;  // a narrow glyph left of the box
             std::uint8_t* const origin = &frame.pixels[std::size_t(row * kCellHeight) * frame.width + x0];
             if (reverse)
                 for (int gy = part.top; gy < part.bottom; ++gy)

@@ -94,6 +94,42 @@ TEST(SurfaceArc, HalvesAndQuartersOfTheEllipse) {
     EXPECT_EQ(up.rbegin()->first, 420);
 }
 
+TEST(SurfaceArc, AnArcFromBeyondItsEndWrapsRoundTheRightEnd) {
+    Surface right, to_the_end, from_the_start;
+    right.arc(320, 200, 100, 0.4f, 0.75f, 0.25f, 3);
+    to_the_end.arc(320, 200, 100, 0.4f, 0.75f, 1, 3);
+    from_the_start.arc(320, 200, 100, 0.4f, 0, 0.25f, 3);
+    const Pixels wrapped = lit(right);
+    Pixels both = lit(to_the_end);
+    both.merge(lit(from_the_start));
+    EXPECT_EQ(wrapped, both);
+    for (const auto& [x, y] : wrapped) EXPECT_GE(x, 320);
+    EXPECT_TRUE(wrapped.count({320, 160}) && wrapped.count({320, 240}) && wrapped.count({420, 200}));
+    EXPECT_TRUE(connected(wrapped));
+}
+
+// An ellipse whose radius or ratio rounds to nothing is its axis, each half
+// of it on its own side of the centre, the centre in both.
+TEST(SurfaceArc, AFlatEllipseIsALineThroughTheCentre) {
+    const struct {
+        float r, ratio, start, end;
+        Box expected;  // the pixels lit: every pixel of this box, or none
+    } cases[] = {
+        {100, 0, 0, 0.5f, {220, 200, 421, 201}},   {100, 0, 0.5f, 1, {220, 200, 421, 201}},
+        {100, 0.004f, 0, 1, {220, 200, 421, 201}}, {100, 0, 0.1f, 0.4f, {}},
+        {0.4f, 250, 0, 0.5f, {320, 100, 321, 201}}, {0.4f, 250, 0.5f, 1, {320, 200, 321, 301}},
+        {0.4f, 1, 0, 1, {320, 200, 321, 201}},
+    };
+    for (const auto& c : cases) {
+        Surface surface;
+        surface.arc(320, 200, c.r, c.ratio, c.start, c.end, 7);
+        Pixels expected;
+        for (int y = c.expected.top; y < c.expected.bottom; ++y)
+            for (int x = c.expected.left; x < c.expected.right; ++x) expected.insert({x, y});
+        EXPECT_EQ(lit(surface), expected) << c.r << " " << c.ratio << " " << c.start << "-" << c.end;
+    }
+}
+
 TEST(SurfaceText, GlyphPixelsAreMagnifiedAndTheRestIsLeft) {
     Surface surface;
     surface.pset(18, 17, 4);  // under the text, where 'A' has no ink

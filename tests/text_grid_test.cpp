@@ -1,6 +1,8 @@
 // The text grid and how its cells are shown over the graphics.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "screen.h"
 
 namespace soridora {
@@ -72,6 +74,81 @@ TEST(TextGrid, EndingTheLastLineScrollsTheText) {
     EXPECT_EQ(grid.cell(0, 0).code, 't');
     EXPECT_EQ(grid.cell(0, 23).code, 'b');
     EXPECT_EQ(grid.cell(0, 24), Cell{});
+}
+
+// A screen with graphics under wide and narrow glyphs, ordinary and reverse,
+// two-byte ones in the last two columns among them.
+Screen busy_screen() {
+    Screen screen;
+    for (int y = 0; y < kScreenHeight; y += 3) screen.graphics().line(0, float(y), 639, float(399 - y), y % 16);
+    const struct {
+        int column, row;
+        const char* text;
+        std::uint8_t attribute;
+    } texts[] = {{10, 2, "\x8a\x70" "A\x89\x7e", kAttributeReverse}, {3, 2, "ab\x8a\x70", kAttributeNormal},
+                 {78, 5, "\x89\x7e", kAttributeNormal},           {0, 24, "\x8a\x70\x8a\x70", kAttributeReverse}};
+    for (const auto& text : texts) {
+        screen.text().locate(text.column, text.row);
+        screen.text().print(text.text, 6, text.attribute);
+    }
+    screen.take_damage();
+    return screen;
+}
+
+// A box of the frame composed alone, over a frame that is wrong there, gives
+// what composing the whole screen gives, also where a wide glyph's right half
+// lies in the box and its left half outside.
+TEST(ScreenCompose, AnyBoxEqualsTheWholeWithinIt) {
+    const Screen screen = busy_screen();
+    const IndexedImage whole = screen.compose();
+    const Box boxes[] = {
+        {91, 32, 96, 48},    // the right half of 角 at column 10, row 2
+        {88, 35, 89, 36},    // one pixel of it
+        {95, 20, 130, 70},   // across rows 1 to 4, cutting 角, A and 円
+        {632, 80, 640, 96},  // the right half of 円 in the last column
+        {0, 384, 640, 400},  // the last row, reverse
+        {40, 33, 41, 47},    // the trail cell of row 2's narrow text's 角
+        {0, 0, 640, 400},
+    };
+    for (const Box& box : boxes) {
+        IndexedImage frame = whole;
+        for (int y = box.top; y < box.bottom; ++y)
+            for (int x = box.left; x < box.right; ++x) frame.pixels[std::size_t(y) * frame.width + x] = 15;
+        screen.compose(frame, box);
+        EXPECT_EQ(frame, whole) << box.left << "," << box.top << " " << box.right << "," << box.bottom;
+    }
+}
+
+// After any change, composing only the box the screen reports as changed
+// over the frame before gives the frame of the whole screen: text and
+// graphics at random, two-byte characters overwritten by halves.
+TEST(ScreenCompose, TheDamagedBoxAloneKeepsTheFrameWhole) {
+    Screen screen;
+    IndexedImage frame;
+    std::mt19937 random(20);
+    auto number = [&](int below) { return static_cast<int>(random() % unsigned(below)); };
+    const char* const texts[] = {"A", "\x8a\x70", "xy", "\x89\x7e\x8a\x70", " ", "\x8a\x70" "b"};
+    for (int step = 0; step < 400; ++step) {
+        switch (number(10)) {
+            case 0:
+                screen.graphics().line(float(number(700) - 30), float(number(440) - 20), float(number(700) - 30),
+                                       float(number(440) - 20), std::uint8_t(number(16)));
+                break;
+            case 1:
+                if (number(8) == 0) screen.graphics().clear();
+                if (number(8) == 0) screen.text().clear();
+                break;
+            case 2:
+                screen.text().end_line();
+                break;
+            default:
+                screen.text().locate(number(kTextColumns), number(kTextRows));
+                screen.text().print(texts[number(6)], std::uint8_t(number(16)),
+                                    number(2) ? kAttributeNormal : kAttributeReverse);
+        }
+        screen.compose(frame, screen.take_damage());
+        ASSERT_EQ(frame, screen.compose()) << "step " << step;
+    }
 }
 
 }  // namespace
