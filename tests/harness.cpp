@@ -4,11 +4,13 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "charset.h"
 #include "routines.h"
 #include "state.h"
 #include "headless.h"
@@ -71,8 +73,33 @@ Run run_program(const std::string& keys) { return run(START, keys); }
     const std::string actual = output_folder() + "/" + name;
     write_png(actual + ".png", run.frame);
     std::ofstream(actual + ".trace") << run.joined();
-    return ::testing::AssertionFailure() << golden << ": " << difference << "\n  actual: " << actual << ".png and "
-                                         << actual << ".trace";
+    std::ofstream(actual + ".txt") << text_dump(run.text);
+    return ::testing::AssertionFailure() << golden << ": " << difference << "\n  actual: " << actual << ".png, "
+                                         << actual << ".trace and " << actual << ".txt";
+}
+
+std::string text_dump(const TextGrid& text) {
+    std::string dump;
+    for (int row = 0; row < kTextRows; ++row) {
+        std::string line;
+        for (int column = 0; column < kTextColumns; ++column) {
+            const Cell& cell = text.cell(column, row);
+            if (cell.part == Cell::Part::Trail) continue;
+            // UTF-8 of the cell's character; '?' for a control byte or a code without one.
+            std::uint32_t c = unicode_of(cell.code);
+            if (c < 0x20) c = '?';
+            if (c < 0x80) line += static_cast<char>(c);
+            else if (c < 0x800) line += {static_cast<char>(0xC0 | c >> 6), static_cast<char>(0x80 | (c & 0x3F))};
+            else
+                line += {static_cast<char>(0xE0 | c >> 12), static_cast<char>(0x80 | (c >> 6 & 0x3F)),
+                         static_cast<char>(0x80 | (c & 0x3F))};
+        }
+        line.erase(line.find_last_not_of(' ') + 1);
+        char number[8];
+        std::snprintf(number, sizeof number, "%02d|", row);
+        dump += number + line + "\n";
+    }
+    return dump;
 }
 
 std::string picture_difference(const IndexedImage& expected, const IndexedImage& actual) {

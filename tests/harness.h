@@ -34,10 +34,14 @@ Run run(void (*routine)(), const std::string& keys, const std::function<void()>&
 Run run_program(const std::string& keys);
 
 // Compares the frame with tests/golden/NAME.png.  On a difference, writes
-// the actual picture and trace to the output folder and names both.  With
+// the actual picture, trace and text grid to the output folder and names
+// them.  With
 // SORIDORA_UPDATE_GOLDEN=1 in the environment (refused under CI) it writes
 // the golden instead.
 ::testing::AssertionResult matches_golden(const Run& run, const std::string& name);
+
+// The 80 x 25 text grid as UTF-8, a line per row from "00|", trailing blanks dropped.
+std::string text_dump(const TextGrid& text);
 
 // How the actual picture differs from the expected one; empty when it does not.
 std::string picture_difference(const IndexedImage& expected, const IndexedImage& actual);

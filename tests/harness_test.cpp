@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 
 #include "harness.h"
 
@@ -25,6 +26,26 @@ TEST(GoldenPictures, ARunThatDiffersFromItsGoldenFails) {
     const auto result = testing::matches_golden(run, "title-main-menu");
     EXPECT_FALSE(result);
     EXPECT_NE(std::string(result.message()).find("pixels differ"), std::string::npos) << result.message();
+}
+
+TEST(GoldenPictures, AFailureWritesTheTextGridBesideThePicture) {
+    testing::Run run;
+    run.frame.pixels[0] = 15;
+    run.text.locate(2, 3);
+    run.text.print("A\"\x8a\x70" "B", 7, kAttributeNormal);
+    run.text.locate(78, 24);
+    run.text.print("z", 7, kAttributeReverse);
+    const auto result = testing::matches_golden(run, "title-main-menu");
+    ASSERT_FALSE(result);
+    const std::string dump = testing::output_folder() + "/title-main-menu.txt";
+    EXPECT_NE(std::string(result.message()).find(dump), std::string::npos) << result.message();
+    std::ifstream in(dump);
+    std::vector<std::string> rows;
+    for (std::string row; std::getline(in, row);) rows.push_back(row);
+    ASSERT_EQ(rows.size(), std::size_t{kTextRows});
+    EXPECT_EQ(rows[0], "00|");
+    EXPECT_EQ(rows[3], "03|  A\"角B");
+    EXPECT_EQ(rows[24], "24|" + std::string(78, ' ') + "z");
 }
 
 TEST(GoldenPictures, UpdatingIsRefusedUnderCi) {
