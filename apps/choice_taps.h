@@ -1,5 +1,5 @@
-// Taps as the program's keys: on an item of the choice list being run, the
-// item's digit and Enter; anywhere on the picture at a prompt, Enter; else
+// Taps as the program's keys: on an item of the choice list being run (its
+// whole band, blank rows split between neighbours), the item's digit and Enter; anywhere on the picture at a prompt, Enter; else
 // nothing.  Where the items stand is read from the program state that the
 // choice list draws from, and the list counts as shown only while its
 // number labels are on the text grid.

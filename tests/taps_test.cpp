@@ -34,13 +34,23 @@ TEST(Taps, PointsOnEachListBecomeTheKeysOfTheirItem) {
         int x, y;
         const char* expected;
     } cases[] = {
-        // The main menu: items on rows 7, 9, 11; labels from column 8, captions from 15.
+        // The main menu: items on rows 7, 9, 11; labels from column 8, captions
+        // from 15, the longest (底面の移動シミュ－レション) to column 40.  Each item's band
+        // reaches half way to its neighbours, and as far above the first and
+        // below the last.
         {"main menu, label of item 1", "", cx(8), cy(7), "1Enter"},
         {"main menu, caption of item 2", "", cx(30), cy(9), "2Enter"},
         {"main menu, last cell of caption 3 (終了)", "", cx(18), cy(11), "3Enter"},
-        {"main menu, right of caption 3", "", cx(19), cy(11), ""},
+        {"main menu, right of the short caption 3", "", cx(22), cy(11), "3Enter"},
+        {"main menu, last cell of the longest caption", "", cx(40), cy(11), "3Enter"},
+        {"main menu, right of the longest caption", "", cx(41), cy(9), ""},
         {"main menu, left of the labels", "", cx(7), cy(7), ""},
-        {"main menu, gap between items", "", cx(20), cy(8), ""},
+        {"main menu, blank row between items 1 and 2, upper half", "", cx(20), 8 * 16 + 2, "1Enter"},
+        {"main menu, blank row between items 1 and 2, lower half", "", cx(20), 8 * 16 + 13, "2Enter"},
+        {"main menu, half a row above item 1", "", cx(10), 6 * 16 + 9, "1Enter"},
+        {"main menu, above the band of item 1", "", cx(10), 6 * 16 + 6, ""},
+        {"main menu, half a row below item 3", "", cx(10), 12 * 16 + 6, "3Enter"},
+        {"main menu, below the band of item 3", "", cx(10), 12 * 16 + 9, ""},
         {"main menu, the title", "", 300, 40, ""},
         {"main menu, top edge of item 1", "", cx(10), 7 * 16, "1Enter"},
         {"main menu, bottom edge of item 1", "", cx(10), 8 * 16 - 1, "1Enter"},

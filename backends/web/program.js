@@ -16,6 +16,7 @@
 //                  { beep: [frequency, seconds, fade, loudness] }
 //                  { icon: [rgba, width, height] }
 //                  { paused }                    the program's clock held or going
+//                  { paceInForce }               microseconds a pass, when it changes
 //                  { picture: id, blob }         the picture asked for
 //                  { notice }                    a line to show for a while
 //                  { ended: status }
@@ -108,7 +109,14 @@ function startProgram(canvas, port, search, wasm) {
   }
 
   const searchPassUs = new URLSearchParams(search).get('pass-us');
-  let chosenPassUs = null;
+  let chosenPassUs = null, toldPassUs = null;
+  function passUsInForce() {
+    if (chosenPassUs !== null) return chosenPassUs;
+    const value = searchPassUs === null || searchPassUs === '' ? NaN : Number(searchPassUs);
+    if (Number.isInteger(value) && value >= 0 && value <= 1e6) return value;
+    const pace = Number(new URLSearchParams(search).get('pace'));
+    return pace >= 0.25 && pace <= 4 ? 10 / pace : 10;
+  }
   port.onmessage = ({ data }) => {
     if ('size' in data) return resize(data.size[0], data.size[1]);
     if ('passUs' in data) return void (chosenPassUs = data.passUs);
@@ -181,11 +189,9 @@ function startProgram(canvas, port, search, wasm) {
     // The pace chosen on the page, else ?pass-us=N as on the command line,
     // else ?pace=F on 10 microseconds, else 10.
     passUs() {
-      if (chosenPassUs !== null) return chosenPassUs;
-      const value = searchPassUs === null || searchPassUs === '' ? NaN : Number(searchPassUs);
-      if (Number.isInteger(value) && value >= 0 && value <= 1e6) return value;
-      const pace = Number(new URLSearchParams(search).get('pace'));
-      return pace >= 0.25 && pace <= 4 ? 10 / pace : 10;
+      const inForce = passUsInForce();
+      if (inForce !== toldPassUs) tell({ paceInForce: toldPassUs = inForce });
+      return inForce;
     },
     // A setting of the page's address, or the empty text.
     addressValue: name => new URLSearchParams(search).get(name) ?? '',
