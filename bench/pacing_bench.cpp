@@ -85,6 +85,11 @@ void at_most(const std::string& what, double value, double target, const char* u
     misses += missed;
 }
 
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 // Clicks the window at `when` at point (x, y), from outside the program.
 void click_at(steady_clock::time_point when, int x, int y) {
     std::thread([=] {
@@ -284,26 +289,43 @@ void tap_response() {
     at_most("tap on an item to its mark shown, slowest of 10", slowest, 16.7, "ms");
 }
 
+// The median time of 7 headless runs of `routine` on `keys`, which are to take it to its end.
+double headless_ms(void (*routine)(), const std::string& keys) {
+    const auto script = parse_key_script(keys);
+    std::vector<double> times;
+    for (int run = 0; run < 7; ++run) {
+        HeadlessBackend backend(script);
+        Trace trace;
+        ProgramRun tour;
+        times.push_back(measure([&] { tour = run_program(routine, backend, trace, {}); }).wall_ms);
+        if (tour.reason != EndReason::Ended) {
+            std::printf("  the tour did not reach the program's end\n");
+            ++misses;
+        }
+    }
+    return median(times);
+}
+
+// Every solid at every speed, spacing and height, from the main menu and back.
 void headless_tour() {
     const char* solids[] = {"Enter Enter", "Enter 2 Enter", "Enter 3 Enter", "Enter 4 Enter", "2 Enter Enter",
                             "2 Enter 2 Enter"};
     const char* prompts[] = {"a a a a a a a", "a a a", "a a a a a a a", "a a a", "a a", "a a"};
     std::string keys;
+    int animations = 0;
     for (int solid = 0; solid < 6; ++solid)
-        for (int spacing = 1; spacing <= 3; ++spacing)
-            for (int height = 1; height <= 3; ++height) {
-                keys += std::string(solids[solid]) + " 1 Enter " + std::to_string(spacing) + " Enter " +
-                        std::to_string(height) + " Enter " + prompts[solid] + " ";
-                keys += solid < 4 ? "Down Down Down Down Enter " : "Up Enter ";  // back to the main menu
-            }
-    double fastest = 1e9;
-    for (int run = 0; run < 5; ++run) {
-        HeadlessBackend backend(parse_key_script(keys + "Up Enter"));
-        Trace trace;
-        fastest = std::min(fastest, measure([&] { run_program(START, backend, trace, {}); }).wall_ms);
-    }
+        for (int speed = 1; speed <= 3; ++speed)
+            for (int spacing = 1; spacing <= 3; ++spacing)
+                for (int height = 1; height <= 3; ++height) {
+                    keys += std::string(solids[solid]) + " " + std::to_string(speed) + " Enter " +
+                            std::to_string(spacing) + " Enter " + std::to_string(height) + " Enter " +
+                            prompts[solid] + " ";
+                    keys += solid < 4 ? "Down Down Down Down Enter " : "Up Enter ";  // back to the main menu
+                    ++animations;
+                }
     std::printf("headless, no pacing\n");
-    at_most("tour of the 54 animations, fastest of 5", fastest, 300, "ms");
+    at_most("tour of the " + std::to_string(animations) + " animations, median of 7",
+            headless_ms(START, keys + "Up Enter"), 300, "ms");
 
     // The lesson of solids of revolution, every solid at every spacing and
     // height, held to the same time an animation as the tour above.
@@ -313,13 +335,8 @@ void headless_tour() {
             for (int height = 1; height <= 3; ++height)
                 keys += std::string(1, solid) + " Enter 1 Enter " + std::to_string(spacing) + " Enter " +
                         std::to_string(height) + " Enter a a a a a a ";
-    fastest = 1e9;
-    for (int run = 0; run < 5; ++run) {
-        HeadlessBackend backend(parse_key_script(keys + "4 Enter"));
-        Trace trace;
-        fastest = std::min(fastest, measure([&] { run_program(REVSTART, backend, trace, {}); }).wall_ms);
-    }
-    at_most("tour of the 27 turning animations, fastest of 5", fastest, 300.0 * 27 / 54, "ms");
+    at_most("tour of the 27 turning animations, median of 7", headless_ms(REVSTART, keys + "4 Enter"),
+            300.0 * 27 / 54, "ms");
 }
 
 void window_figures() {

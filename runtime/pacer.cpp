@@ -31,28 +31,57 @@ const Clock& nominal_clock() {
 Pacer::Pacer(const Clock& clock, duration pass_time, duration frame_interval)
     : clock_(clock), follows_passes_(clock.follows_passes()), pass_time_(pass_time), frame_interval_(frame_interval) {
     due_ = next_frame_ = now();
-    next_look_ = due_ + frame_interval_;
 }
 
-void Pacer::restart(time_point now) {
-    due_ = now;
-    looked();
+std::uint64_t Pacer::passes_without_look() const {
+    if (passes_since_look_ + 1 >= kPassesPerLook) return 0;
+    const std::uint64_t by_count = kPassesPerLook - 1 - passes_since_look_;
+    if (next_look_ == kNever) return by_count;
+    if (due_ >= next_look_) return 0;
+    if (pass_time_ <= duration::zero()) return by_count;
+    // The k-th pass from here looks once due_ + k * pass_time_ reaches next_look_.
+    const auto by_time = static_cast<std::uint64_t>((next_look_ - due_ - duration(1)) / pass_time_);
+    return std::min(by_count, by_time);
 }
 
-void Pacer::looked() {
-    next_look_ = next_frame_ > due_ ? next_frame_ : due_ + frame_interval_;
-    passes_since_look_ = 0;
+void Pacer::skip(std::uint64_t passes) {
+    const duration time = pass_time_ * static_cast<duration::rep>(passes);
+    due_ += time;
+    nominal_ += time;
+    passes_since_look_ += static_cast<unsigned>(passes);
+}
+
+void Pacer::keep_up(time_point now) {
+    if (due_ < now - kMaxLag) restart(now);
 }
 
 Pacer::duration Pacer::until_due(time_point now) {
-    if (due_ < now - kMaxLag) due_ = now;
+    keep_up(now);
     const duration left = due_ - now;
     return left < kMinWait ? duration::zero() : left;
+}
+
+void Pacer::restart(time_point now) { due_ = now; }
+
+void Pacer::held(duration held) {
+    due_ += held;
+    next_frame_ += held;
+    if (!frame_pending()) return;
+    frame_at_ += held;
+    drawn_at_ += held;
+    next_look_ = frame_at_;
+}
+
+void Pacer::drawn() {
+    if (frame_pending()) return;
+    drawn_at_ = due_;
+    frame_at_ = next_look_ = std::max(next_frame_, due_);
 }
 
 void Pacer::presented(time_point now) {
     next_frame_ += frame_interval_;
     if (next_frame_ <= now) next_frame_ = now + frame_interval_;
+    frame_at_ = next_look_ = kNever;
 }
 
 }  // namespace soridora

@@ -2,15 +2,17 @@
 //
 // Every pass of a pause (PbCheckTrapMsg) is due a fixed nominal time after
 // the one before.  A pass only moves the time it is due; it reads no clock.
-// When the schedule reaches the next frame's time (or after many passes,
-// for passes of no time), the pacer asks the runtime to look: the runtime then reads the clock once, takes the window's events,
-// shows a frame if one is due, and waits, blocking, until the schedule is
-// due.  So a paced animation wakes about once per frame, however short its
-// passes.  Falling far behind (a key wait, a slow machine) restarts the
-// schedule from now rather than racing to catch up.
+// So passes with nothing to show run ahead of the clock, and the runtime
+// sleeps only where something must happen at its time: a frame drawn is
+// shown when its time comes, and a beep, a key wait or the end waits until
+// the pauses before it are due.  A paced animation wakes once per changed
+// frame, however short its passes; a pause with nothing drawn does not wake
+// at all until it is due.  Between wake-ups the runtime still looks at the
+// window every so many passes, without waiting, for a key or a close.
+// Falling far behind (a key wait, a slow machine) restarts the schedule from
+// now rather than racing to catch up.
 //
-// Frames are due on a grid of frame intervals, so that one late wake-up
-// does not shift every later frame.
+// Frames come no faster than the display's frame interval.
 //
 // Time comes from a Clock handed in, so that tests can drive it; the
 // nominal clock is the program's own time, the sum of its passes' nominal
@@ -45,9 +47,9 @@ public:
 
     // Further behind the schedule than this, it starts afresh.
     static constexpr duration kMaxLag = std::chrono::milliseconds(20);
-    // Waits shorter than this are not worth a wake-up: the schedule counts as due.
+    // Waits shorter than this are not worth a wake-up: the time counts as come.
     static constexpr duration kMinWait = std::chrono::milliseconds(1);
-    // Passes of no time still look this often.
+    // Passes look at the window at least this often.
     static constexpr unsigned kPassesPerLook = 4096;
 
     Pacer(const Clock& clock, duration pass_time, duration frame_interval);
@@ -58,38 +60,59 @@ public:
         nominal_ += pass_time_;
         return ++passes_since_look_ >= kPassesPerLook || due_ >= next_look_;
     }
+    // How many passes from here would not ask for a look: that many may be
+    // made at once with `skip`.
+    std::uint64_t passes_without_look() const;
+    // `passes` passes at once, no more than passes_without_look().
+    void skip(std::uint64_t passes);
 
-    // Reads the clock for a look.
-    time_point look() const { return now(); }
     time_point now() const { return follows_passes_ ? time_point{} + nominal_ : clock_.now(); }
-    // The nominal time of the passes so far, key waits and pauses left out.
-    duration nominal_time() const { return nominal_; }
-    // Plans the next look after this one: when the schedule reaches the next
-    // frame, so that one wake-up serves both, or a frame interval on.
-    void looked();
-    // What is left to wait at `now` before the schedule is due; zero when it
-    // is due.  A schedule that fell far behind restarts from now.
+    // The nominal time of the passes so far and `more` after them, key waits
+    // and pauses left out.
+    duration nominal_time(std::uint64_t more = 0) const {
+        return nominal_ + pass_time_ * static_cast<duration::rep>(more);
+    }
+    // Passes are counted afresh to the next look.
+    void looked() { passes_since_look_ = 0; }
+    // A schedule that fell far behind `now` restarts from it.
+    void keep_up(time_point now);
+    // What is left to wait at `now` before the passes so far are due; zero
+    // when they are (keep_up first).
     duration until_due(time_point now);
-
     void set_pass_time(duration pass_time) { pass_time_ = pass_time; }
-    // The schedule starts afresh from `now`, as after a pause.
+    // The schedule starts afresh from `now`, as after a key wait.
     void restart(time_point now);
+    // The clock was held for `held`: everything still to come comes that much later.
+    void held(duration held);
 
-    // Frames.  Within kMinWait of its time a frame counts as due.
-    bool frame_due(time_point now) const { return now + kMinWait >= next_frame_; }
+    // Frames.  The time of a frame drawn is the time of the pass it was drawn
+    // at, or a frame interval after the one shown before, whichever is later;
+    // within kMinWait of it, it counts as come.
+    void drawn();
+    bool frame_pending() const { return frame_at_ != kNever; }
+    // The passes have reached the time of the frame drawn: it is to be shown
+    // before they go on.
+    bool frame_reached() const { return frame_pending() && due_ >= frame_at_; }
+    bool frame_due(time_point now) const { return frame_pending() && now + kMinWait >= frame_at_; }
+    // Whether what is pending was drawn at `now` or before.
+    bool drawn_by(time_point now) const { return frame_pending() && drawn_at_ <= now; }
+    time_point frame_time() const { return frame_at_; }
     void presented(time_point now);
-    time_point next_frame() const { return next_frame_; }
     duration frame_interval() const { return frame_interval_; }
 
 private:
+    static constexpr time_point kNever = time_point::max();
+
     const Clock& clock_;
     const bool follows_passes_;
     duration pass_time_;
     duration nominal_{};
     const duration frame_interval_;
-    time_point due_;         // when the latest pass is due
-    time_point next_look_;   // the look after this due time
-    time_point next_frame_;  // the earliest time for the next frame
+    time_point due_;                // when the latest pass is due
+    time_point next_look_ = kNever;  // the pass due then or later looks: a pending frame's time
+    time_point next_frame_;         // the earliest time for the next frame
+    time_point frame_at_ = kNever;   // when the frame drawn is to be shown; kNever: none pending
+    time_point drawn_at_{};         // when its first drawing was made
     unsigned passes_since_look_ = 0;
 };
 

@@ -37,10 +37,13 @@ Runtime::Runtime(Backend& backend, Trace& trace, std::chrono::nanoseconds pass_t
       opening_(std::move(opening)) {
     if (active_runtime) throw std::logic_error("a runtime is already running");
     active_runtime = this;
+    pass_budget::left = 0;
     last_wait_ = pacer_.now();
+    drawn();  // the screen as it starts is the first frame
 }
 
 Runtime::~Runtime() {
+    settle();
     trace_.flush();
     active_runtime = nullptr;
 }
@@ -64,14 +67,16 @@ void Runtime::key_pressed(const HostKey& key) {
 }
 
 void Runtime::hold() {
-    present_drawn();
+    const auto from = pacer_.now();
+    if (pacer_.drawn_by(from)) present_drawn();
     backend_.show_paused(true);
     while (paused_) {
-        backend_.wait_events(*this, std::nullopt);
+        if (timed_input_) next_timed_pass_ = timed_input_->deliver_for_key_wait(*this, passes_);
+        else backend_.wait_events(*this, std::nullopt);
         stop_if_closed();
     }
     backend_.show_paused(false);
-    pacer_.restart(pacer_.now());
+    pacer_.held(pacer_.now() - from);
 }
 
 bool Runtime::takes_presses() const { return at_key_wait_ && keys_.empty() && next_opening_ == opening_.size(); }
@@ -93,6 +98,21 @@ void Runtime::stop_if_closed() {
     throw ProgramEnd{EndReason::Closed};
 }
 
+void Runtime::settle() {
+    if (const std::uint64_t spent = unsettled()) {
+        passes_ += spent;
+        trace_.poll(spent);
+        pacer_.skip(spent);
+    }
+    granted_ = pass_budget::left = 0;
+}
+
+void Runtime::grant() {
+    std::uint64_t passes = pacer_.passes_without_look();
+    if (timed_input_) passes = std::min(passes, next_timed_pass_ > passes_ ? next_timed_pass_ - passes_ - 1 : 0);
+    granted_ = pass_budget::left = passes;
+}
+
 void Runtime::take_events() {
     if (timed_input_) next_timed_pass_ = timed_input_->deliver_due(*this, passes_);
     else backend_.gather_events(*this);
@@ -100,14 +120,36 @@ void Runtime::take_events() {
 }
 
 void Runtime::attend() {
+    settle();
     if (timed_input_) take_events();
 }
 
-void Runtime::present_if_due(Clock::time_point now) {
+void Runtime::wait(std::optional<std::chrono::nanoseconds> timeout) {
+    backend_.wait_events(*this, timeout);
+    last_wait_ = pacer_.now();
+    pacer_.keep_up(last_wait_);
+    stop_if_closed();
+    if (paused_) hold();
+}
+
+void Runtime::catch_up() {
+    auto now = pacer_.now();
+    present_if_due(now);
+    for (auto left = pacer_.until_due(now); left > left.zero(); left = pacer_.until_due(now)) {
+        wait(std::min(left, until_frame(now).value_or(left)));
+        now = pacer_.now();
+        present_if_due(now);
+    }
+}
+
+void Runtime::drawn() {
     if (!backend_.wants_frames()) return;
     pending_.add(screen_.take_damage());
-    if (pending_.empty() || !pacer_.frame_due(now)) return;
-    present(now);
+    if (!pending_.empty()) pacer_.drawn();
+}
+
+void Runtime::present_if_due(Clock::time_point now) {
+    if (pacer_.frame_due(now)) present(now);
 }
 
 void Runtime::present(Clock::time_point now) {
@@ -119,9 +161,7 @@ void Runtime::present(Clock::time_point now) {
 }
 
 void Runtime::present_drawn() {
-    if (!backend_.wants_frames()) return;
-    pending_.add(screen_.take_damage());
-    if (!pending_.empty()) present(pacer_.now());
+    if (pacer_.frame_pending()) present(pacer_.now());
 }
 
 void Runtime::record_key_wait() {
@@ -132,14 +172,13 @@ void Runtime::record_key_wait() {
 }
 
 void Runtime::finish_recording() {
+    settle();
     if (recorder()) present_drawn();
 }
 
-std::optional<std::chrono::nanoseconds> Runtime::until_frame(Clock::time_point now) {
-    if (!backend_.wants_frames()) return std::nullopt;
-    pending_.add(screen_.take_damage());
-    if (pending_.empty()) return std::nullopt;
-    return std::max<std::chrono::nanoseconds>(pacer_.next_frame() - now, std::chrono::nanoseconds::zero());
+std::optional<std::chrono::nanoseconds> Runtime::until_frame(Clock::time_point now) const {
+    if (!pacer_.frame_pending()) return std::nullopt;
+    return std::max<std::chrono::nanoseconds>(pacer_.frame_time() - now, std::chrono::nanoseconds::zero());
 }
 
 void Runtime::cls() {
@@ -147,6 +186,7 @@ void Runtime::cls() {
     trace_.line("CLS");
     screen_.graphics().clear();
     screen_.text().clear();
+    drawn();
 }
 
 void Runtime::color(int foreground, int background, int border, int attribute, int mask) {
@@ -175,6 +215,7 @@ void Runtime::print(int style, const std::string& text) {
     if (trace_.enabled()) trace_.line(join({"PRINT", num(style), Trace::quoted(text)}));
     screen_.text().print(text, colour_, attribute_);
     if (style != 2) screen_.text().end_line();
+    drawn();
 }
 
 void Runtime::symbol(float x, float y, int magnification, int colour, int kind, const std::string& text) {
@@ -182,18 +223,21 @@ void Runtime::symbol(float x, float y, int magnification, int colour, int kind, 
     if (trace_.enabled())
         trace_.line(join({"SYMBOL", num(x), num(y), num(magnification), num(colour), num(kind), Trace::quoted(text)}));
     screen_.graphics().text(x, y, magnification, colour_index(colour), text, screen_.font());
+    drawn();
 }
 
 void Runtime::line(float x1, float y1, float x2, float y2, int colour) {
     attend();
     if (trace_.enabled()) trace_.line(join({"LINE", num(x1), num(y1), num(x2), num(y2), num(colour)}));
     screen_.graphics().line(x1, y1, x2, y2, colour_index(colour));
+    drawn();
 }
 
 void Runtime::pset(float x, float y, int colour) {
     attend();
     if (trace_.enabled()) trace_.line(join({"PSET", num(x), num(y), num(colour)}));
     screen_.graphics().pset(x, y, colour_index(colour));
+    drawn();
 }
 
 void Runtime::circle(float x, float y, float radius, int colour, float ratio, float start, float end) {
@@ -201,17 +245,22 @@ void Runtime::circle(float x, float y, float radius, int colour, float ratio, fl
     if (trace_.enabled())
         trace_.line(join({"CIRCLE", num(x), num(y), num(radius), num(colour), num(ratio), num(start), num(end)}));
     screen_.graphics().arc(x, y, radius, ratio, start, end, colour_index(colour));
+    drawn();
 }
 
 void Runtime::beep() {
     attend();
+    catch_up();
     trace_.line("BEEP");
     backend_.beep();
 }
 
-// Blocks in the backend until a key is queued; a frame drawn since the last
-// present is shown as soon as the frame grid allows.
+// Once the pauses before it are due, blocks in the backend until a key is
+// queued; a frame drawn since the last present is shown as soon as the frame
+// grid allows.  The schedule goes on from the moment the key is taken.
 std::string Runtime::input() {
+    settle();
+    catch_up();
     at_key_wait_ = true;
     record_key_wait();
     for (;;) {
@@ -219,15 +268,18 @@ std::string Runtime::input() {
         if (keys_.empty() && next_opening_ < opening_.size()) keys_.push(key_text(opening_[next_opening_++], function_keys_));
         if (auto text = keys_.pop()) {
             at_key_wait_ = false;
+            pacer_.restart(pacer_.now());
             if (trace_.enabled()) trace_.line(join({"INPUT", Trace::quoted(*text)}));
             return *text;
         }
         const auto now = pacer_.now();
         present_if_due(now);
-        if (timed_input_) next_timed_pass_ = timed_input_->deliver_for_key_wait(*this, passes_);
-        else backend_.wait_events(*this, until_frame(now));
-        last_wait_ = pacer_.now();
-        stop_if_closed();
+        if (timed_input_) {
+            next_timed_pass_ = timed_input_->deliver_for_key_wait(*this, passes_);
+            stop_if_closed();
+        } else {
+            wait(until_frame(now));
+        }
     }
 }
 
@@ -238,40 +290,39 @@ void Runtime::set_function_key(int number, const std::string& text) {
 }
 
 void Runtime::end() {
+    settle();
+    catch_up();
     trace_.line("END");
     throw ProgramEnd{EndReason::Ended};
 }
 
 void Runtime::pass() {
+    settle();
     trace_.poll();
     ++passes_;
     if (timed_input_ && passes_ >= next_timed_pass_) take_events();
     if (pacer_.pass()) look();
+    grant();
 }
 
 // Waiting takes the window's events too, so a look that waits only waits,
-// and one that is behind the schedule only takes them.  Where no wait came
-// for a frame's time, the backend gets one turn all the same, so that a
-// page's browser can draw and deliver keys.
+// and one that does not only takes them.  Where no wait came for a frame's
+// time, the backend gets one turn all the same, so that a page's browser can
+// draw and deliver keys.
 void Runtime::look() {
-    auto now = pacer_.look();
-    present_if_due(now);
-    bool waited = false;
-    for (auto left = pacer_.until_due(now); left > left.zero(); left = pacer_.until_due(now)) {
-        backend_.wait_events(*this, std::min(left, until_frame(now).value_or(left)));
-        waited = true;
-        stop_if_closed();
-        now = pacer_.now();
-        present_if_due(now);
-    }
-    if (!waited) take_events();
-    if (!waited && backend_.wants_frames() && now - last_wait_ >= pacer_.frame_interval()) {
-        backend_.wait_events(*this, std::chrono::nanoseconds::zero());
-        waited = true;
-        stop_if_closed();
-    }
-    if (waited) last_wait_ = now;
+    auto now = pacer_.now();
+    pacer_.keep_up(now);
     pacer_.looked();
+    bool waited = false;
+    if (pacer_.frame_reached()) {
+        for (; pacer_.frame_pending() && !pacer_.frame_due(now); now = pacer_.now()) {
+            wait(pacer_.frame_time() - now);
+            waited = true;
+        }
+    }
+    present_if_due(now);
+    if (!waited) take_events();
+    if (!waited && backend_.wants_frames() && now - last_wait_ >= pacer_.frame_interval()) wait(std::chrono::nanoseconds::zero());
     if (paused_) hold();
 }
 
@@ -295,7 +346,7 @@ void PsBEEP() { Runtime::active().beep(); }
 std::string PfINPUT241() { return Runtime::active().input(); }
 void PsKEY(int number, const std::string& text) { Runtime::active().set_function_key(number, text); }
 void PsEND() { Runtime::active().end(); }
-void PbCheckTrapMsg() { Runtime::active().pass(); }
+void pass_budget::take_pass() { Runtime::active().pass(); }
 std::string PfAKCNV24(const std::string& text) { return to_full_width(text); }
 std::string PfKACNV24(const std::string& text) { return to_one_byte(text); }
 

@@ -12,6 +12,7 @@
 
 #include "backend.h"
 #include "keys.h"
+#include "operations.h"
 #include "pacer.h"
 #include "screen.h"
 #include "taps.h"
@@ -57,8 +58,8 @@ public:
     // Hands a recorder what was drawn since its latest frame, at the end of a run.
     void finish_recording();
 
-    std::uint64_t passes() const { return passes_; }
-    std::chrono::nanoseconds nominal_time() const { return pacer_.nominal_time(); }
+    std::uint64_t passes() const { return passes_ + unsettled(); }
+    std::chrono::nanoseconds nominal_time() const { return pacer_.nominal_time(unsettled()); }
     const Screen& screen() const { return screen_; }
     const KeyQueue& keys() const { return keys_; }
 
@@ -77,18 +78,35 @@ private:
     // it; at a key wait Space is the program's key and Pause does nothing.
     // Scripted input keeps Space a key, as the script says.
     bool pauses(const HostKey& key) const;
-    // While paused no pass runs and nothing is drawn: the runtime blocks in
-    // the backend until the pause ends or the window is closed, then starts
-    // its schedule afresh.
+    // While paused no pass runs and nothing more is shown: the runtime blocks
+    // in the backend until the pause ends or the window is closed, then goes
+    // on as if no time had passed.  Scripted input holds until its next
+    // token, whatever that token's timing.
     void hold();
 
+    // The passes made on the budget since it was granted (operations.h) are
+    // taken into the count, the trace and the schedule.  Every operation and
+    // every pass the runtime sees starts here.
+    void settle();
+    std::uint64_t unsettled() const { return granted_ - pass_budget::left; }
+    // Grants the passes up to the next one that has to be seen: the next
+    // look of the pacer or the next input timed in passes.
+    void grant();
     // Every operation starts here: input timed in passes is taken, and a
     // close request ends the program.
     void attend();
     void take_events();
     void stop_if_closed();
-    // At a pass the pacer names: events, a due frame, and the wait until the schedule is due.
+    // At a pass the pacer names: a frame whose time the passes have reached
+    // is shown when its time comes; else the window's events are taken.
     void look();
+    // Waits until the passes so far are due, showing frames that come due
+    // meanwhile: before what must happen at its time (a beep, a key wait, the end).
+    void catch_up();
+    // Blocks in the backend for at most `timeout`; the events that come are taken.
+    void wait(std::optional<std::chrono::nanoseconds> timeout);
+    // After each drawing operation: what it drew makes a frame pending.
+    void drawn();
     void present_if_due(Clock::time_point now);
     void present(Clock::time_point now);
     // Shows what was drawn at once, whatever the frame grid says.
@@ -98,8 +116,8 @@ private:
     Recorder* recorder() { return next_opening_ < opening_.size() ? nullptr : backend_.recorder(); }
     // A recorder sees the picture waited on at once, not a frame later.
     void record_key_wait();
-    // How long a key wait may block before a frame drawn meanwhile is due; none is pending without one.
-    std::optional<std::chrono::nanoseconds> until_frame(Clock::time_point now);
+    // How long a wait may block before a frame drawn is due; none is pending without one.
+    std::optional<std::chrono::nanoseconds> until_frame(Clock::time_point now) const;
 
     Backend& backend_;
     PassTimedInput* const timed_input_;
@@ -121,6 +139,7 @@ private:
     std::size_t next_opening_ = 0;
     std::uint64_t passes_ = 0;
     std::uint64_t next_timed_pass_ = 0;  // when pass-timed input is next due
+    std::uint64_t granted_ = 0;          // the passes of the latest budget
     Clock::time_point last_wait_{};
 };
 

@@ -16,7 +16,7 @@ public:
 
     bool enabled() const { return out_ != nullptr; }
     void line(std::string_view text);
-    void poll() { ++polls_; }
+    void poll(std::uint64_t passes = 1) { polls_ += passes; }
     // Writes out a pending POLL line; the trace is complete after this.
     void flush();
 

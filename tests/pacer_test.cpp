@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -29,22 +30,30 @@ private:
 };
 
 // A window whose waits take exactly their time on the fake clock, one of
-// them `late` longer, and whose key waits end the run.
+// them `late` longer, and whose key waits end the run.  Where it is given a
+// moment for a close request, the wait that spans it ends there with it.
 class FakeWindow final : public Backend {
 public:
-    FakeWindow(FakeClock& clock, int late_wait = -1, nanoseconds late = 0ns)
-        : clock_(clock), late_wait_(late_wait), late_(late) {}
+    explicit FakeWindow(FakeClock& clock, int late_wait = -1, nanoseconds late = 0ns,
+                        std::optional<nanoseconds> close_at = std::nullopt)
+        : clock_(clock), late_wait_(late_wait), late_(late), close_at_(close_at) {}
 
     void wait_events(EventSink& sink, std::optional<nanoseconds> timeout) override {
         if (!timeout) return sink.close_requested();
         waits.push_back(*timeout);
+        if (close_at_ && clock_.elapsed() + *timeout >= *close_at_) {
+            clock_.advance(*close_at_ - clock_.elapsed());
+            return sink.close_requested();
+        }
         clock_.advance(*timeout + (int(waits.size()) - 1 == late_wait_ ? late_ : 0ns));
     }
+    void gather_events(EventSink&) override { ++looks; }
     void present(const IndexedImage&, const Box& changed) override {
         presents.push_back(clock_.elapsed());
         boxes.push_back(changed);
     }
 
+    int looks = 0;
     std::vector<nanoseconds> waits, presents;
     std::vector<Box> boxes;
 
@@ -52,19 +61,31 @@ private:
     FakeClock& clock_;
     int late_wait_;
     nanoseconds late_;
+    std::optional<nanoseconds> close_at_;
 };
 
 constexpr nanoseconds kFrame = 1'000'000'000ns / 60;
 
-TEST(Pacer, PassesTakeTheirNominalTimeWithAWakeUpPerFrame) {
+// `lines` lines, each followed by a pause of `passes` passes of 10 us, then a key wait.
+void animate(int lines, int passes) {
+    for (int line = 0; line < lines; ++line) {
+        PsLINE(0, static_cast<float>(line), 10, static_cast<float>(line), 7);
+        for (int i = 0; i < passes; ++i) PbCheckTrapMsg();
+    }
+    PfINPUT241();
+}
+
+TEST(Pacer, AnAnimationWakesOncePerChangedFrameAndKeepsItsNominalTime) {
     const struct {
         const char* what;
+        int passes_per_line;
         int late_wait;
         nanoseconds late, expected;
     } cases[] = {
-        {"on time", -1, 0ns, 200ms},
-        {"one wake-up 5 ms late: the schedule catches up", 3, 5ms, 200ms},
-        {"one wake-up 50 ms late: the schedule restarts rather than racing", 3, 50ms, 250ms},
+        {"a line every 30 ms, on time", 3000, -1, 0ns, 300ms},
+        {"a line every 30 ms, one wake-up 5 ms late: the schedule catches up", 3000, 3, 5ms, 300ms},
+        {"a line every 30 ms, one wake-up 50 ms late: the schedule restarts rather than racing", 3000, 3, 50ms, 350ms},
+        {"a line every 5 ms: several lines to a frame", 500, -1, 0ns, 50ms},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -73,14 +94,68 @@ TEST(Pacer, PassesTakeTheirNominalTimeWithAWakeUpPerFrame) {
         Trace trace;
         {
             Runtime runtime(window, trace, 10us, clock);
-            for (int i = 0; i < 20'000; ++i) PbCheckTrapMsg();
+            EXPECT_THROW(animate(10, c.passes_per_line), ProgramEnd);
         }
-        // The last pass may be up to a frame ahead of the clock when it is made.
-        EXPECT_GE(clock.elapsed(), c.expected - kFrame);
-        EXPECT_LE(clock.elapsed(), c.expected + 1ms);
-        EXPECT_LE(window.waits.size(), std::size_t(c.expected / kFrame) + 2);
+        EXPECT_GE(clock.elapsed(), c.expected - Pacer::kMinWait);
+        EXPECT_LE(clock.elapsed(), c.expected + Pacer::kMinWait);
+        // One wake-up for each frame shown after the first, and one for the key wait's time.
+        EXPECT_LE(window.waits.size(), window.presents.size());
         for (const auto wait : window.waits) EXPECT_GE(wait, Pacer::kMinWait);
+        for (std::size_t i = 1; i < window.presents.size(); ++i)
+            EXPECT_GE(window.presents[i] - window.presents[i - 1], kFrame - Pacer::kMinWait) << "frame " << i;
     }
+}
+
+TEST(Pacer, EachFrameIsShownAtTheFirstFrameTimeAtOrAfterItsDrawing) {
+    FakeClock clock;
+    FakeWindow window(clock);
+    Trace trace;
+    Runtime runtime(window, trace, 10us, clock);
+    const struct {
+        std::uint64_t drawn_at_pass;
+        nanoseconds shown_at;
+    } steps[] = {
+        {0, 0ns},                // with the first frame, at once
+        {1000, kFrame},          // drawn at 10 ms: held back to the next frame's time
+        {2000, 2 * kFrame},      // drawn at 20 ms: the frame after that
+        {10000, 100ms},          // drawn long after the frame before: at its own time
+    };
+    for (const auto& step : steps) {
+        while (runtime.passes() < step.drawn_at_pass) PbCheckTrapMsg();
+        const std::size_t shown = window.presents.size();
+        PsPSET(1, 1, static_cast<int>(shown % 7 + 1));
+        for (int i = 0; i < 2000 && window.presents.size() == shown; ++i) PbCheckTrapMsg();
+        ASSERT_EQ(window.presents.size(), shown + 1);
+        EXPECT_EQ(window.presents.back(), step.shown_at);
+        EXPECT_EQ(clock.elapsed(), step.shown_at) << "the runtime slept until that frame and no longer";
+    }
+    EXPECT_EQ(window.waits.size(), 3u) << "one wake-up per frame after the first";
+}
+
+TEST(Pacer, APauseWithNothingDrawnWakesOnlyWhenItIsDue) {
+    FakeClock clock;
+    FakeWindow window(clock);
+    Trace trace;
+    Runtime runtime(window, trace, 10us, clock);
+    PsPSET(1, 1, 7);
+    PbCheckTrapMsg();  // shows the first frame
+    const std::size_t waits = window.waits.size();
+    for (int i = 0; i < 20'000; ++i) PbCheckTrapMsg();
+    EXPECT_EQ(window.waits.size(), waits) << "no wake-up in the pause";
+    PsBEEP();
+    EXPECT_EQ(window.waits, std::vector<nanoseconds>(waits + 1, 200'010us)) << "one wake-up when the beep is due";
+    EXPECT_EQ(clock.elapsed(), 200'010us);
+}
+
+TEST(Pacer, AnEventEndsAWaitAtOnce) {
+    FakeClock clock;
+    FakeWindow window(clock, -1, 0ns, 50ms);
+    Trace trace;
+    Runtime runtime(window, trace, 10us, clock);
+    for (int i = 0; i < 20'000; ++i) PbCheckTrapMsg();
+    EXPECT_THROW(PsBEEP(), ProgramEnd);
+    EXPECT_EQ(clock.elapsed(), 50ms) << "closed in the middle of the wait for the beep";
+    EXPECT_EQ(window.waits.size(), 1u);
 }
 
 TEST(Pacer, FramesComeNoFasterThanTheFrameIntervalAndOnlyForWhatChanged) {
@@ -114,6 +189,7 @@ TEST(Pacer, PassesOfNoTimeStillLookAtTheWindow) {
     for (int i = 0; i < 100'000; ++i) PbCheckTrapMsg();
     EXPECT_EQ(clock.elapsed(), 0ns);
     EXPECT_TRUE(window.waits.empty());
+    EXPECT_GE(window.looks, 100'000 / int(Pacer::kPassesPerLook));
 }
 
 TEST(Pacer, AKeyWaitBlocksUntilADrawnFrameIsDueThenShowsIt) {
@@ -134,22 +210,19 @@ namespace soridora {
 namespace {
 
 // A window whose keys come one at each key wait, that presses Pause at the
-// `nth` timed wait after its `after_key`-th key (on a keyboard, or on the
-// page's ⏸ button), and again once the program has been held for five seconds.
+// `nth` look at its events (a timed wait or a look without one) after its
+// `after_key`-th key (on a keyboard, or on the page's ⏸ button), and again
+// once the program has been held for five seconds.
 class PausingWindow final : public Backend {
 public:
     PausingWindow(FakeClock& clock, std::vector<HostKey> keys, std::size_t after_key, int nth, bool button = false)
         : clock_(clock), keys_(std::move(keys)), after_key_(after_key), nth_(nth), button_(button) {}
 
+    void gather_events(EventSink& sink) override { look(sink); }
     void wait_events(EventSink& sink, std::optional<nanoseconds> timeout) override {
         if (timeout) {
             clock_.advance(*timeout);
-            if (next_key_ == after_key_ && ++waits_since_key_ == nth_ && !paused_) {
-                if (button_) sink.button_pressed(HostKey{HostKey::Kind::Pause});
-                else sink.key_pressed(HostKey{HostKey::Kind::Pause});
-                paused_ = true;
-                passes_at_pause = Runtime::active().passes();
-            }
+            look(sink);
             return;
         }
         if (paused_) {  // held: a blocking wait, over when Pause is pressed again
@@ -170,6 +243,15 @@ public:
     std::uint64_t passes_at_pause = 0, passes_when_held = 0;
 
 private:
+    void look(EventSink& sink) {
+        if (next_key_ == after_key_ && ++waits_since_key_ == nth_ && !paused_) {
+            if (button_) sink.button_pressed(HostKey{HostKey::Kind::Pause});
+            else sink.key_pressed(HostKey{HostKey::Kind::Pause});
+            paused_ = true;
+            passes_at_pause = Runtime::active().passes();
+        }
+    }
+
     FakeClock& clock_;
     std::vector<HostKey> keys_;
     std::size_t after_key_, next_key_ = 0;
@@ -212,7 +294,7 @@ TEST(Pause, HoldsTheClockAndGoesOnExactlyWhereItStopped) {
     } cases[] = {
         {"the confirmation pause of the main menu", 2, 3},
         {"between two lines of the prism's first sweep", 12, 5},
-        {"late in the prism's last sweep", 16, 300},
+        {"late in the prism's last sweep", 16, 150},
         {"the prism's first sweep, by the pause button", 12, 5, true},
     };
     for (const auto& c : cases) {

@@ -3,6 +3,7 @@
 // operations are singles; colours are 0-15.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -31,7 +32,21 @@ void PsBEEP();
 std::string PfINPUT241();
 void PsKEY(int number, const std::string& text);
 [[noreturn]] void PsEND();
-void PbCheckTrapMsg();
+
+// A pass of a pause.  Most passes need nothing of the runtime but to be
+// counted: it grants a budget of them at a time, which a pass only counts
+// down here, in the caller's own code, and it takes the count into its
+// reckoning at its next operation or at the pass after the budget.
+namespace pass_budget {
+inline std::uint64_t left = 0;
+void take_pass();  // a pass the runtime has to see
+}  // namespace pass_budget
+inline void PbCheckTrapMsg() {
+    if (pass_budget::left) [[likely]]
+        --pass_budget::left;
+    else
+        pass_budget::take_pass();
+}
 std::string PfAKCNV24(const std::string& text);
 std::string PfKACNV24(const std::string& text);
 
