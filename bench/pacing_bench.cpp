@@ -10,7 +10,6 @@
 //   soridora_bench            (make bench runs it under a virtual display)
 #include <SDL.h>
 #include <unistd.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -18,11 +17,13 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "choice_taps.h"
@@ -131,6 +132,7 @@ public:
     void gather_events(EventSink& sink) override { inner_.gather_events(sink); }
     void wait_events(EventSink& sink, std::optional<nanoseconds> timeout) override {
         if (close_at_key_wait && !presents.empty() && !timeout) return sink.close_requested();
+        if (!timeout && at_key_wait) std::exchange(at_key_wait, nullptr)();
         inner_.wait_events(sink, timeout);
     }
     void present(const IndexedImage& frame, const Box& changed) override {
@@ -141,6 +143,7 @@ public:
     void beep() override { inner_.beep(); }
 
     bool close_at_key_wait = false;
+    std::function<void()> at_key_wait;  // called once, as the next key wait starts
 
 private:
     Backend& inner_;
@@ -250,20 +253,23 @@ void key_wait_and_response() {
     at_most("key press to the changed picture, slowest of 20", slowest, 16.7, "ms");
 }
 
-// Paused in the middle of a pause of the program, for five seconds.
+// Paused in the middle of an animation, for five seconds.
 void paused() {
     auto window = open_window({0, title_icon()});
     Trace trace;
     Runtime runtime(*window, trace, kPassTime);
     PsCLS();
     PsPRINT5(0, "a");
-    for (int i = 0; i < 20000; ++i) PbCheckTrapMsg();  // the first frame is shown before measuring
-    // Paused 100 ms into 200 ms of passes, and resumed five seconds later.
+    PbCheckTrapMsg();  // the first frame is shown before measuring
+    // Paused 100 ms into 200 ms of a dot drawn every 10 ms, and resumed five seconds later.
     const auto start = steady_clock::now();
     press_keys_at(start + 100ms, 1, SDLK_PAUSE);
     press_keys_at(start + 5100ms, 1, SDLK_PAUSE);
     const Span held = measure([] {
-        for (int i = 0; i < 20000; ++i) PbCheckTrapMsg();
+        for (int dot = 0; dot < 20; ++dot) {
+            PsPSET(static_cast<float>(dot), 100, 7);
+            for (int i = 0; i < 1000; ++i) PbCheckTrapMsg();
+        }
     });
     std::printf("paused in the window for %.0f ms\n", held.wall_ms);
     at_most("CPU, share of wall", 100 * held.cpu_ms / held.wall_ms, 0.1, "%");
@@ -281,8 +287,11 @@ void tap_response() {
     MENU1 = 0;
     double slowest = 0;
     for (int i = 0; i < 10; ++i) {
-        const auto tapped = steady_clock::now() + 100ms;
-        click_at(tapped, 9 * 8 + 4, (i % 2 ? 9 : 7) * 16 + 8);  // the label of item 1 or 2, at scale 1
+        steady_clock::time_point tapped;
+        watch.at_key_wait = [&] {  // the list is shown and waits
+            tapped = steady_clock::now() + 30ms;
+            click_at(tapped, 9 * 8 + 4, (i % 2 ? 9 : 7) * 16 + 8);  // the label of item 1 or 2, at scale 1
+        };
         TITLEMENU();  // the tap gives the item's digit and Enter, so the list ends
         slowest = std::max(slowest, watch.ms_to_frame_after(tapped));
     }
