@@ -66,6 +66,18 @@ private:
 
 constexpr nanoseconds kFrame = 1'000'000'000ns / 60;
 
+// A runtime on a fake window, paced by the fake clock.
+struct OnFakeWindow {
+    explicit OnFakeWindow(nanoseconds pass_time = 10us, int late_wait = -1, nanoseconds late = 0ns,
+                          std::optional<nanoseconds> close_at = std::nullopt)
+        : window(clock, late_wait, late, close_at), runtime(window, trace, pass_time, clock) {}
+
+    FakeClock clock;
+    FakeWindow window;
+    Trace trace;
+    Runtime runtime;
+};
+
 // `lines` lines, each followed by a pause of `passes` passes of 10 us, then a key wait.
 void animate(int lines, int passes) {
     for (int line = 0; line < lines; ++line) {
@@ -89,13 +101,9 @@ TEST(Pacer, AnAnimationWakesOncePerChangedFrameAndKeepsItsNominalTime) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        FakeClock clock;
-        FakeWindow window(clock, c.late_wait, c.late);
-        Trace trace;
-        {
-            Runtime runtime(window, trace, 10us, clock);
-            EXPECT_THROW(animate(10, c.passes_per_line), ProgramEnd);
-        }
+        OnFakeWindow run(10us, c.late_wait, c.late);
+        auto& [clock, window, trace, runtime] = run;
+        EXPECT_THROW(animate(10, c.passes_per_line), ProgramEnd);
         EXPECT_GE(clock.elapsed(), c.expected - Pacer::kMinWait);
         EXPECT_LE(clock.elapsed(), c.expected + Pacer::kMinWait);
         // One wake-up for each frame shown after the first, and one for the key wait's time.
@@ -107,10 +115,8 @@ TEST(Pacer, AnAnimationWakesOncePerChangedFrameAndKeepsItsNominalTime) {
 }
 
 TEST(Pacer, EachFrameIsShownAtTheFirstFrameTimeAtOrAfterItsDrawing) {
-    FakeClock clock;
-    FakeWindow window(clock);
-    Trace trace;
-    Runtime runtime(window, trace, 10us, clock);
+    OnFakeWindow run;
+    auto& [clock, window, trace, runtime] = run;
     const struct {
         std::uint64_t drawn_at_pass;
         nanoseconds shown_at;
@@ -133,10 +139,8 @@ TEST(Pacer, EachFrameIsShownAtTheFirstFrameTimeAtOrAfterItsDrawing) {
 }
 
 TEST(Pacer, APauseWithNothingDrawnWakesOnlyWhenItIsDue) {
-    FakeClock clock;
-    FakeWindow window(clock);
-    Trace trace;
-    Runtime runtime(window, trace, 10us, clock);
+    OnFakeWindow run;
+    auto& [clock, window, trace, runtime] = run;
     PsPSET(1, 1, 7);
     PbCheckTrapMsg();  // shows the first frame
     const std::size_t waits = window.waits.size();
@@ -148,10 +152,8 @@ TEST(Pacer, APauseWithNothingDrawnWakesOnlyWhenItIsDue) {
 }
 
 TEST(Pacer, AnEventEndsAWaitAtOnce) {
-    FakeClock clock;
-    FakeWindow window(clock, -1, 0ns, 50ms);
-    Trace trace;
-    Runtime runtime(window, trace, 10us, clock);
+    OnFakeWindow run(10us, -1, 0ns, 50ms);
+    auto& [clock, window, trace, runtime] = run;
     for (int i = 0; i < 20'000; ++i) PbCheckTrapMsg();
     EXPECT_THROW(PsBEEP(), ProgramEnd);
     EXPECT_EQ(clock.elapsed(), 50ms) << "closed in the middle of the wait for the beep";
@@ -159,18 +161,14 @@ TEST(Pacer, AnEventEndsAWaitAtOnce) {
 }
 
 TEST(Pacer, FramesComeNoFasterThanTheFrameIntervalAndOnlyForWhatChanged) {
-    FakeClock clock;
-    FakeWindow window(clock);
-    Trace trace;
-    {
-        Runtime runtime(window, trace, 10us, clock);
-        for (int i = 0; i < 20'000; ++i) {
-            PsPSET(static_cast<float>(i % 640), static_cast<float>(i / 640), 7);
-            PbCheckTrapMsg();
-        }
-        PsLINE(0, 399, 9, 399, 3);
-        EXPECT_THROW(PfINPUT241(), ProgramEnd);
+    OnFakeWindow run;
+    for (int i = 0; i < 20'000; ++i) {
+        PsPSET(static_cast<float>(i % 640), static_cast<float>(i / 640), 7);
+        PbCheckTrapMsg();
     }
+    PsLINE(0, 399, 9, 399, 3);
+    EXPECT_THROW(PfINPUT241(), ProgramEnd);
+    const FakeWindow& window = run.window;
     ASSERT_GE(window.presents.size(), 10u);
     for (std::size_t i = 1; i < window.presents.size(); ++i)
         EXPECT_GE(window.presents[i] - window.presents[i - 1], kFrame - Pacer::kMinWait) << "frame " << i;
@@ -182,10 +180,8 @@ TEST(Pacer, FramesComeNoFasterThanTheFrameIntervalAndOnlyForWhatChanged) {
 }
 
 TEST(Pacer, PassesOfNoTimeStillLookAtTheWindow) {
-    FakeClock clock;
-    FakeWindow window(clock);
-    Trace trace;
-    Runtime runtime(window, trace, 0ns, clock);
+    OnFakeWindow run(0ns);
+    auto& [clock, window, trace, runtime] = run;
     for (int i = 0; i < 100'000; ++i) PbCheckTrapMsg();
     EXPECT_EQ(clock.elapsed(), 0ns);
     EXPECT_TRUE(window.waits.empty());
@@ -193,10 +189,8 @@ TEST(Pacer, PassesOfNoTimeStillLookAtTheWindow) {
 }
 
 TEST(Pacer, AKeyWaitBlocksUntilADrawnFrameIsDueThenShowsIt) {
-    FakeClock clock;
-    FakeWindow window(clock);
-    Trace trace;
-    Runtime runtime(window, trace, 10us, clock);
+    OnFakeWindow run;
+    auto& [clock, window, trace, runtime] = run;
     PsPSET(1, 1, 7);
     EXPECT_THROW(PfINPUT241(), ProgramEnd);  // the first frame is due at once
     ASSERT_EQ(window.presents.size(), 1u);
