@@ -10,7 +10,8 @@ int main(int argc, char** argv) {
     return soridora::host_main(
         argc, argv, soridora::START,
         [](const soridora::HostOptions& options) {
-            return soridora::open_window({options.scale, soridora::title_icon(), options.fullscreen});
+            return soridora::open_window(
+                {options.scale, soridora::title_icon(), options.fullscreen, soridora::report_no_display});
         },
         &taps);
 }

@@ -279,6 +279,10 @@ int run_host(const HostOptions& options, void (*program)(), const WindowFactory&
     return status;
 }
 
+void report_no_display(const NoDisplay& error) {
+    std::cerr << "soridora: " << formatted(gettext("%s (without a display, try --headless)"), error.what()) << '\n';
+}
+
 int host_main(int argc, char** argv, void (*program)(), const WindowFactory& open_window, const TapMap* taps) {
     remove_pending_files_on_termination_signals();
     use_message_catalogue();
@@ -297,7 +301,7 @@ int host_main(int argc, char** argv, void (*program)(), const WindowFactory& ope
         std::cerr << "soridora: " << error.what() << "\n" << usage_text();
         return kExitUsage;
     } catch (const NoDisplay& error) {
-        std::cerr << "soridora: " << formatted(gettext("%s (without a display, try --headless)"), error.what()) << '\n';
+        report_no_display(error);
         return kExitNoDisplay;
     } catch (const std::exception& error) {
         std::cerr << "soridora: " << error.what() << '\n';

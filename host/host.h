@@ -54,6 +54,9 @@ HostOptions parse_options(const std::vector<std::string>& arguments);
 
 std::string usage_text();
 
+// The line for a window that cannot be opened (the program then ends with kExitNoDisplay).
+void report_no_display(const NoDisplay& error);
+
 // Opens the window the options ask for; throws NoDisplay when it cannot.
 using WindowFactory = std::function<std::unique_ptr<Backend>(const HostOptions&)>;
 

@@ -185,11 +185,13 @@ private:
         const int display = std::max(0, SDL_GetWindowDisplayIndex(window_.get()));
         if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return;
         int top = 0, left = 0, bottom = 0, right = 0;
-        if (SDL_GetWindowBordersSize(window_.get(), &top, &left, &bottom, &right) != 0 || top <= 0)
-            top = kAssumedTitleBar, left = right = bottom = kAssumedBorder;
+        framed_ = SDL_GetWindowBordersSize(window_.get(), &top, &left, &bottom, &right) == 0 && top > 0;
+        if (!framed_) top = kAssumedTitleBar, left = right = bottom = kAssumedBorder;
         const int room_width = std::max(kScreenWidth, usable.w - left - right);
         const int room_height = std::max(kScreenHeight, usable.h - top - bottom);
-        const int pixels_per_point = std::max(1, window_pixels() / kScreenWidth);
+        int points = 0;
+        SDL_GetWindowSize(window_.get(), &points, nullptr);
+        const int pixels_per_point = std::max(1, window_pixels() / std::max(1, points));
         const int fits = std::max(1, std::min(room_width * pixels_per_point / kScreenWidth,
                                               room_height * pixels_per_point / kScreenHeight));
         if (fixed_scale_ > fits) {
@@ -233,13 +235,22 @@ private:
                     if (const auto point = picture_->to_picture(event.button.x, event.button.y))
                         sink.pointer_pressed(point->first, point->second);
                 break;
-            case SDL_KEYDOWN:
+            case SDL_KEYDOWN: {
                 if (kept_for_the_window(event.key)) break;
-                if (const auto key = host_key(event.key.keysym.sym, event.key.keysym.mod);
-                    key && !(event.key.repeat && key->kind == HostKey::Kind::Pause))
-                    sink.key_pressed(*key);
+                const auto key = host_key(event.key.keysym.sym, event.key.keysym.mod);
+                if (!key || (event.key.repeat && key->kind == HostKey::Kind::Pause)) break;
+                // A key with no text of its own is a clicker's press, not typing.
+                if (key->kind == HostKey::Kind::Other) sink.button_pressed(*key);
+                else sink.key_pressed(*key);
                 break;
+            }
             case SDL_WINDOWEVENT:
+                // Most window managers tell the frame only once the window shows: fitted again with it.
+                if (!framed_ && !(SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP)) {
+                    int top = 0;
+                    if (SDL_GetWindowBordersSize(window_.get(), &top, nullptr, nullptr, nullptr) == 0 && top > 0)
+                        size_to_fit();
+                }
                 if (event.window.event == SDL_WINDOWEVENT_CLOSE) sink.close_requested();
                 else if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
                          event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
@@ -297,6 +308,7 @@ private:
     }};
     Subsystem video_ = Subsystem::video();
     int fixed_scale_;
+    bool framed_ = false;  // fitted with the frame the window manager gave it
     WindowHandle window_;
     std::optional<WindowPicture> picture_;
     std::optional<InputReady> input_ready_;
