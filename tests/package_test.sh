@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The .deb that cpack makes: lintian finds no error in it; it declares a
+# The .deb that cpack makes: lintian finds no error in it; it asks for no
+# newer SDL than 2.0.20; it declares a
 # package for every library the program links directly and the maintainer
 # the build was given; it holds the program, its Japanese catalogue, desktop
 # entry, icons at every size, metainfo, both manual pages compressed and a
@@ -14,6 +15,11 @@ cpack --config "$build/CPackConfig.cmake" -B "$out" >"$out/cpack.log" 2>&1 || { 
 deb=$(ls "$out"/soridora_*.deb)
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
+
+# SDL no newer than Ubuntu 22.04 LTS has (2.0.20), so that the package installs there too.
+sdl=$(echo "$depends" | tr ',' '\n' | sed -n 's/^ *libsdl2-2.0-0 *(>= *\([^)]*\)).*/\1/p')
+[ -n "$sdl" ] || { echo "the package does not ask for libsdl2-2.0-0 at a version: $depends"; exit 1; }
+dpkg --compare-versions "$sdl" le 2.0.20 || { echo "the package asks for libsdl2-2.0-0 (>= $sdl), newer than 2.0.20"; exit 1; }
 
 dpkg-deb -x "$deb" "$out/root"
 root=$out/root/usr
