@@ -9,11 +9,15 @@
 //
 //   soridora_bench            (make bench runs it under a virtual display)
 #include <SDL.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -149,21 +153,72 @@ private:
     Backend& inner_;
 };
 
+// This program again, run as --first-frame: it opens the window as soridora
+// does, shows the title, prints the moment its first frame was shown and
+// ends.  So start-up is timed from exec, libraries, SDL and the sound device
+// included.
+int first_frame() {
+    auto window = open_window({0, title_icon()});
+    FrameWatch watch(*window);
+    watch.close_at_key_wait = true;
+    Trace trace;
+    RunSettings settings;
+    settings.pass_time = kPassTime;
+    run_program(START, watch, trace, settings);
+    std::printf("%lld\n", static_cast<long long>(watch.presents.front().time_since_epoch().count()));
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+// Milliseconds from exec to the first frame shown, with SDL's audio set by
+// `audio` (NAME=VALUE pairs of the environment).
+double exec_to_first_frame(const std::vector<std::string>& audio) {
+    std::vector<std::string> environment;
+    for (char** variable = environ; *variable; ++variable)
+        if (std::strncmp(*variable, "SDL_AUDIODRIVER=", 16) != 0 && std::strncmp(*variable, "AUDIODEV=", 9) != 0)
+            environment.push_back(*variable);
+    environment.insert(environment.end(), audio.begin(), audio.end());
+    std::vector<char*> envp;
+    for (auto& variable : environment) envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    int out[2];
+    if (::pipe(out) != 0) return 1e9;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    char name[] = "soridora_bench", option[] = "--first-frame";
+    char* argv[] = {name, option, nullptr};
+    pid_t child = 0;
+    const auto start = steady_clock::now();
+    const int failed = posix_spawn(&child, "/proc/self/exe", &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    std::string shown;
+    char buffer[64];
+    for (ssize_t got; (got = ::read(out[0], buffer, sizeof buffer)) > 0;) shown.append(buffer, std::size_t(got));
+    ::close(out[0]);
+    int status = 0;
+    if (!failed) ::waitpid(child, &status, 0);
+    if (failed || shown.empty()) return 1e9;
+    const steady_clock::time_point first{steady_clock::duration{std::stoll(shown)}};
+    return duration<double, std::milli>(first - start).count();
+}
+
 void start_up() {
-    std::vector<double> times;
-    for (int run = 0; run < 3; ++run) {
-        const auto start = steady_clock::now();
-        auto window = open_window({0, title_icon()});
-        FrameWatch watch(*window);
-        watch.close_at_key_wait = true;
-        Trace trace;
-        RunSettings settings;
-        settings.pass_time = kPassTime;
-        run_program(START, watch, trace, settings);
-        times.push_back(duration<double, std::milli>(watch.presents.front() - start).count());
+    const struct {
+        const char* what;
+        std::vector<std::string> audio;
+    } cases[] = {
+        {"with a sound device (SDL's dummy)", {"SDL_AUDIODRIVER=dummy"}},
+        {"without one (ALSA, no such device)", {"SDL_AUDIODRIVER=alsa", "AUDIODEV=hw:99"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<double> times;
+        for (int run = 0; run < 7; ++run) times.push_back(exec_to_first_frame(c.audio));
+        at_most(std::string("exec to the first frame ") + c.what + ", median of 7", median(times), 60, "ms");
     }
-    std::sort(times.begin(), times.end());
-    at_most("start-up to the first frame shown, median of 3", times[1], 100, "ms");
 }
 
 // An animation measured in the window: the prism, and the solids of
@@ -196,11 +251,14 @@ std::size_t lines_drawn(const PacedSolid& solid) {
     return drawn;
 }
 
+// What a paced run of an animation cost.
+struct PacedFigures {
+    double cpu_per_line_ms, wake_ups_per_second, cpu_share, wall_off;
+};
+
 // An animation paced in the window, every prompt answered at once from keys
-// typed ahead, and recorded as a GIF in memory where asked.  Returns its
-// CPU as a share of wall, in per cent.
-double paced(const PacedSolid& solid, const char* where, const WindowOptions& options, bool record = false) {
-    const std::size_t drawn = lines_drawn(solid);
+// typed ahead, and recorded as a GIF in memory where asked.
+PacedFigures paced_run(const PacedSolid& solid, std::size_t drawn, const WindowOptions& options, bool record) {
     auto window = open_window(options);
     std::ostringstream gif_bytes;
     GifRecording gif(gif_bytes);
@@ -214,14 +272,36 @@ double paced(const PacedSolid& solid, const char* where, const WindowOptions& op
     const std::uint64_t before = runtime.passes();
     const Span span = measure(solid.routine);
     const double nominal_ms = double(runtime.passes() - before) * duration<double, std::milli>(kPassTime).count();
-    std::printf("%s at 速い, 狭い, 高い in the window, %s: %zu lines, %.0f ms nominal\n", solid.name, where, drawn,
-                nominal_ms);
-    at_most("CPU per drawn line", span.cpu_ms / double(drawn), 0.4, "ms");
-    at_most("CPU, share of wall", 100 * span.cpu_ms / span.wall_ms, 1.5, "%");
-    at_most("main-thread wake-ups per second", span.wake_ups / (span.wall_ms / 1000), 150, "/s");
-    at_most("wall off nominal", 100 * std::abs(span.wall_ms - nominal_ms) / nominal_ms, 1, "%");
     if (record) gif.finish();
-    return 100 * span.cpu_ms / span.wall_ms;
+    return {span.cpu_ms / double(drawn), span.wake_ups / (span.wall_ms / 1000), 100 * span.cpu_ms / span.wall_ms,
+            100 * std::abs(span.wall_ms - nominal_ms) / nominal_ms};
+}
+
+// What an animation in the window may cost at most.
+struct PacedTargets {
+    double cpu_per_line_ms, wake_ups_per_second;
+};
+constexpr PacedTargets kPrismAtScale1{0.15, 40}, kPrismAt1920{0.2, 40}, kPrismAt3840{0.3, 40}, kRevolved{0.4, 150};
+
+// The medians of `runs` paced runs of an animation, beside their targets.
+// Returns the CPU's median share of wall, in per cent.
+double paced(const PacedSolid& solid, const char* where, const WindowOptions& options, PacedTargets targets,
+             int runs = 3, bool record = false) {
+    const std::size_t drawn = lines_drawn(solid);
+    std::vector<double> per_line, wake_ups, share, off;
+    for (int run = 0; run < runs; ++run) {
+        const PacedFigures figures = paced_run(solid, drawn, options, record);
+        per_line.push_back(figures.cpu_per_line_ms);
+        wake_ups.push_back(figures.wake_ups_per_second);
+        share.push_back(figures.cpu_share);
+        off.push_back(figures.wall_off);
+    }
+    std::printf("%s at 速い, 狭い, 高い in the window, %s: %zu lines, median of %d\n", solid.name, where, drawn, runs);
+    at_most("CPU per drawn line", median(per_line), targets.cpu_per_line_ms, "ms");
+    at_most("CPU, share of wall", median(share), 1.5, "%");
+    at_most("main-thread wake-ups per second", median(wake_ups), targets.wake_ups_per_second, "/s");
+    at_most("wall off nominal", median(off), 1, "%");
+    return median(share);
 }
 
 void key_wait_and_response() {
@@ -348,17 +428,49 @@ void headless_tour() {
             300.0 * 27 / 54, "ms");
 }
 
+// The display's screen 1 (a second screen of the bench's virtual display,
+// 3840 x 2160), or nothing where the display has none.
+std::optional<std::string> second_screen() {
+    const char* display = std::getenv("DISPLAY");
+    if (!display) return std::nullopt;
+    std::string name = display;
+    if (const auto dot = name.rfind('.'); dot != std::string::npos && dot > name.rfind(':')) name.erase(dot);
+    name += ".1";
+    const std::string first = display;
+    ::setenv("DISPLAY", name.c_str(), 1);
+    const bool opens = [] {
+        try {
+            open_window({1, title_icon()});
+            return true;
+        } catch (const NoDisplay&) {
+            return false;
+        }
+    }();
+    ::setenv("DISPLAY", first.c_str(), 1);
+    if (!opens) return std::nullopt;
+    return name;
+}
+
 void window_figures() {
     start_up();
-    const double plain = paced(kPacedPrism, "scale 1", {1, title_icon()});
-    for (const PacedSolid& solid : kPacedRevolved) paced(solid, "scale 1", {1, title_icon()});
-    const double recorded = paced(kPacedPrism, "scale 1, recording a GIF", {1, title_icon()}, true);
+    const double plain = paced(kPacedPrism, "scale 1", {1, title_icon()}, kPrismAtScale1);
+    for (const PacedSolid& solid : kPacedRevolved) paced(solid, "scale 1", {1, title_icon()}, kRevolved, 1);
+    const double recorded = paced(kPacedPrism, "scale 1, recording a GIF", {1, title_icon()}, kPrismAtScale1, 1, true);
     std::printf("recording a GIF in the window\n");
     at_most("CPU beyond scale 1's, share of wall", std::max(0.0, recorded - plain), 1, "%");
-    const double whole = paced(kPacedPrism, "scale 2", {2, title_icon()});
-    const double filled = paced(kPacedPrism, "fullscreen", {0, title_icon(), true});
+    const double whole = paced(kPacedPrism, "scale 2", {2, title_icon()}, kPrismAt1920, 1);
+    const double filled = paced(kPacedPrism, "fullscreen, 1920 x 1080", {0, title_icon(), true}, kPrismAt1920);
     std::printf("filling the screen, sharp, against a whole factor\n");
     at_most("CPU beyond scale 2's, share of wall", std::max(0.0, filled - whole), 1, "%");
+    if (const auto screen = second_screen()) {
+        const std::string first = std::getenv("DISPLAY");
+        ::setenv("DISPLAY", screen->c_str(), 1);
+        paced(kPacedPrism, "fullscreen, 3840 x 2160", {0, title_icon(), true}, kPrismAt3840);
+        ::setenv("DISPLAY", first.c_str(), 1);
+    } else {
+        std::printf("no second screen of 3840 x 2160 on this display: the window there is not measured\n");
+        ++misses;
+    }
     key_wait_and_response();
     paused();
     tap_response();
@@ -398,7 +510,8 @@ void recording_figures() {
 }  // namespace
 }  // namespace soridora
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]) == "--first-frame") return soridora::first_frame();
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     try {
         std::printf("window, pass time 10 us\n");
