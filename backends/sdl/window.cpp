@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "capture.h"
 #include "input_ready.h"
@@ -100,11 +101,15 @@ public:
     explicit WindowBackend(const WindowOptions& options) : deadline_(options.gave_up), fixed_scale_(options.scale) {
         if (!video_) fail_no_display();
         SDL_StopTextInput();  // keys come from key-down events; no input method between
-        window_.reset(SDL_CreateWindow("ソリドーラ", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth,
-                                       kScreenHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+        // Made at its size and place, so that nothing waits for the window manager to move it.
+        const SDL_Rect place = fitted(0, 1).value_or(
+            SDL_Rect{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * std::max(1, fixed_scale_),
+                     kScreenHeight * std::max(1, fixed_scale_)});
+        window_.reset(SDL_CreateWindow("ソリドーラ", place.x, place.y, place.w, place.h,
+                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
         if (!window_) fail_no_display();
         SDL_SetWindowMinimumSize(window_.get(), kScreenWidth, kScreenHeight);
-        size_to_fit();
+        if (fixed_scale_ && window_pixels() != kScreenWidth * fixed_scale_) refit();
         // Asked once the window is up, so that the window manager takes it.
         if (options.fullscreen) SDL_SetWindowFullscreen(window_.get(), SDL_WINDOW_FULLSCREEN_DESKTOP);
         set_icon(options.icon);
@@ -123,6 +128,8 @@ public:
         if ((*input_ready_)()) SDL_PumpEvents();
         SDL_Event event;
         while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(event, sink);
+        fit_to_frame();
+        redraw_if_asked();
     }
 
     // SDL counts its timeout in whole milliseconds: rounded up, so that a
@@ -134,6 +141,8 @@ public:
             const auto left = std::max<std::chrono::nanoseconds>(*notice_until_ - Clock::now(), {});
             if (!timeout || left < *timeout) timeout = left;
         }
+        // The frame comes with no event of its own.
+        if (frame_until_ && (!timeout || *timeout > kFrameLook)) timeout = kFrameLook;
         SDL_Event event;
         const bool arrived =
             timeout ? SDL_WaitEventTimeout(&event, static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(*timeout).count()))
@@ -143,14 +152,15 @@ public:
             marks_.notice.clear();
             picture_->mark(marks());
         }
-        if (!arrived) return;
-        handle(event, sink);
+        if (arrived) handle(event, sink);
         gather_events(sink);
     }
 
     void present(const IndexedImage& frame, const Box& changed) override {
-        picture_->present(frame, changed);
+        picture_->present(frame, changed, std::exchange(redraw_asked_, false));
         capture_.shown(frame, changed);
+        if (!presented_ && !framed_) frame_until_ = Clock::now() + kFrameWait;
+        presented_ = true;
     }
 
     std::chrono::nanoseconds frame_interval() const override { return frame_interval_; }
@@ -175,40 +185,70 @@ private:
         return shown;
     }
 
+    // Most window managers tell the window's frame only once it shows:
+    // fitted again with it, once the first frame is shown, so that nothing
+    // waits for it before.
+    void fit_to_frame() {
+        if (!frame_until_) return;
+        int top = 0;
+        if (framed_ || Clock::now() > *frame_until_ || (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP))
+            frame_until_.reset();
+        else if (SDL_GetWindowBordersSize(window_.get(), &top, nullptr, nullptr, nullptr) == 0 && top > 0)
+            refit(), frame_until_.reset();
+    }
+
+    // The window shown again, once for all the events that asked for it,
+    // and only once there is a picture to show: the first frame draws it whole.
+    void redraw_if_asked() {
+        if (!redraw_asked_ || !presented_) return;
+        redraw_asked_ = false;
+        picture_->redraw();
+    }
+
     // The window at the largest size of the picture's shape that the
-    // display's usable area holds with the window's frame, filled sharply;
-    // a fixed factor is kept where it fits, and else brought down to the
-    // largest that does, with a word.  Sizes are in the window's points,
-    // which a high-density display makes several pixels.
-    void size_to_fit() {
+    // usable area of `display` holds with the window's frame, where it
+    // stands then; a fixed factor is kept where it fits, and else brought
+    // down to the largest that does, with a word.  Sizes are in points,
+    // which a high-density display makes `pixels_per_point` pixels.
+    std::optional<SDL_Rect> fitted(int display, int pixels_per_point) {
         SDL_Rect usable;
-        const int display = std::max(0, SDL_GetWindowDisplayIndex(window_.get()));
-        if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return;
+        if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return std::nullopt;
         int top = 0, left = 0, bottom = 0, right = 0;
-        framed_ = SDL_GetWindowBordersSize(window_.get(), &top, &left, &bottom, &right) == 0 && top > 0;
+        framed_ = window_ && SDL_GetWindowBordersSize(window_.get(), &top, &left, &bottom, &right) == 0 && top > 0;
         if (!framed_) top = kAssumedTitleBar, left = right = bottom = kAssumedBorder;
         const int room_width = std::max(kScreenWidth, usable.w - left - right);
         const int room_height = std::max(kScreenHeight, usable.h - top - bottom);
+        int width = room_width, height = room_width * kScreenHeight / kScreenWidth;
+        if (height > room_height) height = room_height, width = room_height * kScreenWidth / kScreenHeight;
+        if (fixed_scale_) {
+            const int fits = std::max(1, std::min(room_width * pixels_per_point / kScreenWidth,
+                                                  room_height * pixels_per_point / kScreenHeight));
+            if (fixed_scale_ > fits) {
+                std::fputs("soridora: ", stderr);
+                std::fprintf(stderr, gettext("--scale %d does not fit the display's %d x %d; using --scale %d\n"),
+                             fixed_scale_, usable.w, usable.h, fits);
+                fixed_scale_ = fits;
+            }
+            width = kScreenWidth * fixed_scale_ / pixels_per_point, height = kScreenHeight * fixed_scale_ / pixels_per_point;
+        }
+        // Before the window manager has framed the window, it places the
+        // frame where the window is asked to stand; after, the window itself.
+        const int x = usable.x + (usable.w - width - left - right) / 2, y = usable.y + (usable.h - height - top - bottom) / 2;
+        return framed_ ? SDL_Rect{x + left, y + top, width, height} : SDL_Rect{x, y, width, height};
+    }
+
+    // Fitted again where the window is, now that its frame or pixel density is known.
+    void refit() {
         int points = 0;
         SDL_GetWindowSize(window_.get(), &points, nullptr);
         const int pixels_per_point = std::max(1, window_pixels() / std::max(1, points));
-        const int fits = std::max(1, std::min(room_width * pixels_per_point / kScreenWidth,
-                                              room_height * pixels_per_point / kScreenHeight));
-        if (fixed_scale_ > fits) {
-            std::fputs("soridora: ", stderr);
-            std::fprintf(stderr, gettext("--scale %d does not fit the display's %d x %d; using --scale %d\n"),
-                         fixed_scale_, usable.w, usable.h, fits);
-            fixed_scale_ = fits;
-        }
-        int width = room_width, height = room_width * kScreenHeight / kScreenWidth;
-        if (fixed_scale_) {
-            width = kScreenWidth * fixed_scale_ / pixels_per_point, height = kScreenHeight * fixed_scale_ / pixels_per_point;
-        } else if (height > room_height) {
-            height = room_height, width = room_height * kScreenWidth / kScreenHeight;
-        }
-        SDL_SetWindowSize(window_.get(), width, height);
-        SDL_SetWindowPosition(window_.get(), usable.x + left + (room_width - width) / 2,
-                              usable.y + top + (room_height - height) / 2);
+        const auto place = fitted(std::max(0, SDL_GetWindowDisplayIndex(window_.get())), pixels_per_point);
+        if (!place) return;
+        int x = 0, y = 0, width = 0, height = 0;
+        SDL_GetWindowPosition(window_.get(), &x, &y);
+        SDL_GetWindowSize(window_.get(), &width, &height);
+        if (width != place->w || height != place->h) SDL_SetWindowSize(window_.get(), place->w, place->h);
+        if (x != place->x || y != place->y) SDL_SetWindowPosition(window_.get(), place->x, place->y);
     }
 
     // The window's width in pixels, from its surface; more than its width in
@@ -245,16 +285,10 @@ private:
                 break;
             }
             case SDL_WINDOWEVENT:
-                // Most window managers tell the frame only once the window shows: fitted again with it.
-                if (!framed_ && !(SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP)) {
-                    int top = 0;
-                    if (SDL_GetWindowBordersSize(window_.get(), &top, nullptr, nullptr, nullptr) == 0 && top > 0)
-                        size_to_fit();
-                }
                 if (event.window.event == SDL_WINDOWEVENT_CLOSE) sink.close_requested();
                 else if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
                          event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                    picture_->redraw();
+                    redraw_asked_ = true;
                 break;
             default: break;
         }
@@ -279,7 +313,7 @@ private:
     void toggle_fullscreen() {
         const bool fullscreen = SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP;
         SDL_SetWindowFullscreen(window_.get(), fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-        picture_->redraw();
+        redraw_asked_ = true;
     }
 
     // The name of a file saved shows for two seconds.
@@ -309,6 +343,11 @@ private:
     Subsystem video_ = Subsystem::video();
     int fixed_scale_;
     bool framed_ = false;  // fitted with the frame the window manager gave it
+    bool presented_ = false;     // a frame has been shown
+    // Until when the window manager's word on the frame is looked for, and how often.
+    static constexpr std::chrono::milliseconds kFrameWait{1000}, kFrameLook{50};
+    std::optional<Clock::time_point> frame_until_;
+    bool redraw_asked_ = false;  // the window is to be drawn whole again
     WindowHandle window_;
     std::optional<WindowPicture> picture_;
     std::optional<InputReady> input_ready_;

@@ -29,10 +29,10 @@ WindowPicture::WindowPicture(SDL_Window* window, int fixed_scale) : window_(wind
     colours_ = pixel_colours([this](Rgb c) { return SDL_MapRGB(picture_->format, c.r, c.g, c.b); });
 }
 
-void WindowPicture::present(const IndexedImage& frame, const Box& changed) {
+void WindowPicture::present(const IndexedImage& frame, const Box& changed, bool whole) {
     auto* pixels = static_cast<Uint8*>(picture_->pixels) + changed.top * picture_->pitch + changed.left * 4;
     to_pixels(frame, changed, colours_, reinterpret_cast<std::uint32_t*>(pixels), picture_->pitch / 4);
-    show(changed);
+    show(whole ? std::nullopt : std::optional<Box>(changed));
 }
 
 void WindowPicture::mark(const Marks& marks) {
@@ -59,6 +59,18 @@ SDL_Surface* WindowPicture::canvas(SDL_Surface* target) {
     return staging_.get();
 }
 
+// Black where the picture does not reach.
+void WindowPicture::fill_margins(SDL_Surface* canvas) const {
+    const Placement& p = placement_;
+    const SDL_Rect margins[] = {{0, 0, canvas->w, p.top},
+                                {0, p.top + p.height, canvas->w, canvas->h - p.top - p.height},
+                                {0, p.top, p.left, p.height},
+                                {p.left + p.width, p.top, canvas->w - p.left - p.width, p.height}};
+    const Uint32 black = SDL_MapRGB(canvas->format, 0, 0, 0);
+    for (const SDL_Rect& margin : margins)
+        if (margin.w > 0 && margin.h > 0) SDL_FillRect(canvas, &margin, black);
+}
+
 // Draws a part of the picture (all of it, on black, when none is named) and
 // the marks over it into the window.
 void WindowPicture::show(std::optional<Box> part) {
@@ -71,7 +83,7 @@ void WindowPicture::show(std::optional<Box> part) {
         part.reset();
     }
     SDL_Surface* drawn_on = canvas(target);
-    if (!part) SDL_FillRect(drawn_on, nullptr, SDL_MapRGB(drawn_on->format, 0, 0, 0));
+    if (!part) fill_margins(drawn_on);
     const Box drawn = part ? scaler_->target_of(*part) : Box{0, 0, target->w, target->h};
     scaler_->draw(static_cast<const std::uint32_t*>(picture_->pixels), picture_->pitch / 4, part.value_or(kWholeScreen),
                   static_cast<std::uint32_t*>(drawn_on->pixels), drawn_on->pitch / 4);

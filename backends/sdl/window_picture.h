@@ -29,8 +29,9 @@ public:
     // Throws std::runtime_error where the picture cannot be made.
     WindowPicture(SDL_Window* window, int fixed_scale);
 
-    // Shows the part `changed` of `frame`.
-    void present(const IndexedImage& frame, const Box& changed);
+    // Shows the part `changed` of `frame`, and the rest of the window with
+    // it where `whole` (the window was exposed or resized).
+    void present(const IndexedImage& frame, const Box& changed, bool whole = false);
     // Draws the whole window again (exposed, resized, fullscreen).
     void redraw() { show(std::nullopt); }
     void mark(const Marks& marks);
@@ -43,6 +44,7 @@ private:
     void show(std::optional<Box> part);
     void relabel();
     SDL_Surface* canvas(SDL_Surface* target);
+    void fill_margins(SDL_Surface* canvas) const;
 
     SDL_Window* window_;
     int fixed_scale_;
