@@ -27,6 +27,24 @@ export const launchChromium = (extraArgs = []) => chromium.launch(launchOptions(
 export const launchWithProfile = (folder, contextOptions = {}) =>
   chromium.launchPersistentContext(folder, { ...launchOptions([]), ...contextOptions });
 
+// Waits for `action`, a promise, for at most `seconds`: a step that can hang
+// fails instead, naming what gave no answer.  An answer that comes later is dropped.
+export async function within(seconds, what, action) {
+  let timer;
+  const late = new Promise((_, reject) => {
+    timer = setTimeout(() => reject(new Error(`${what}: no answer within ${seconds} s`)), seconds * 1000);
+  });
+  action.catch(() => {});
+  try {
+    return await Promise.race([action, late]);
+  } finally {
+    clearTimeout(timer);
+  }
+}
+
+// The headless program, given at most a minute.
+export const runHeadless = (soridora, args) => execFileSync(soridora, args, { timeout: 60000 });
+
 // Page keys named as the headless program's --keys names them.
 const pageKey = { Up: 'ArrowUp', Down: 'ArrowDown', Left: 'ArrowLeft', Right: 'ArrowRight', Esc: 'Escape', Space: ' ' };
 export const keyForPage = key => pageKey[key] ?? key;
@@ -47,19 +65,20 @@ export function picturesMatch(pngCompare, expected, actual) {
 
 // Types keys, named as the headless program's --keys names them, each taken before the next.
 export async function typeKeys(page, keys) {
-  for (const key of keys.split(' ').filter(Boolean)) {
-    await page.keyboard.press(keyForPage(key));
-    await idle(page);
-  }
+  for (const key of keys.split(' ').filter(Boolean))
+    await within(20, `the key ${key} of "${keys}"`, (async () => {
+      await page.keyboard.press(keyForPage(key));
+      await idle(page);
+    })());
 }
 
 // Whether the page comes to show the picture the headless program draws for
 // the same keys (it may still be drawing the last of it); writes both PNGs.
 export async function showsHeadless(page, { soridora, pngCompare, keys, expected, actual }) {
-  execFileSync(soridora, ['--headless', '--keys', keys, '--png', expected]);
+  runHeadless(soridora, ['--headless', '--keys', keys, '--png', expected]);
   for (let attempt = 0; attempt < 50; attempt++) {
-    await page.waitForFunction(() => !soridoraPage.framePending());
-    const png = await page.evaluate(() => soridoraPage.picture());
+    await page.waitForFunction(() => !soridoraPage.framePending(), null, { timeout: 10000 });
+    const png = await within(10, 'the page\'s picture', page.evaluate(() => soridoraPage.picture()));
     writeFileSync(actual, Buffer.from(png.split(',')[1], 'base64'));
     if (picturesMatch(pngCompare, expected, actual)) return true;
     await page.waitForTimeout(100);

@@ -4,11 +4,10 @@
 // same keys; on every device the picture fills the room it has, and the key
 // bar shows where there is touch.  A storm of taps breaks nothing.
 //   node tests/web/devices.mjs WEB_DIR SORIDORA PNG_COMPARE OUTPUT_DIR
-import { execFileSync } from 'node:child_process';
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { serve } from '../../tools/serve.mjs';
-import { idle, launchChromium, pageTestArguments, picturesMatch } from './browser.mjs';
+import { idle, launchChromium, pageTestArguments, picturesMatch, runHeadless, within } from './browser.mjs';
 
 const { webDir, soridora, pngCompare, out } = pageTestArguments('devices.mjs');
 
@@ -41,13 +40,12 @@ async function open(device, where = address) {
   const context = await browser.newContext(device);
   const page = await context.newPage();
   page.on('pageerror', error => fail(`${device.name}: page error: ${error.message}`));
-  await page.goto(where);
-  await idle(page);
+  await within(30, `${device.name}: opening the page`, page.goto(where).then(() => idle(page)));
   return { context, page };
 }
 
 // The picture's box on the screen, and the room the page gives it beside the key bar.
-const geometry = page => page.evaluate(() => {
+const geometry = page => within(10, 'the page\'s geometry', page.evaluate(() => {
   const box = document.getElementById('screen').getBoundingClientRect();
   const bar = document.getElementById('keybar').getBoundingClientRect();
   const beside = document.body.classList.contains('bar-beside'), below = document.body.classList.contains('bar-below');
@@ -55,11 +53,39 @@ const geometry = page => page.evaluate(() => {
   return { box: { left: box.left, top: box.top, width: box.width, height: box.height },
            room: { width: innerWidth - (beside ? bar.width : 0), height: innerHeight - (below ? bar.height : 0) },
            barShown: beside || below, smallestButton: Math.min(...buttons.map(b => Math.min(b.width, b.height))) };
-});
+}));
 
 async function tapCell(page, column, row) {
   const { box } = await geometry(page);
   await page.touchscreen.tap(box.left + (column * 8 + 4) * box.width / 640, box.top + (row * 16 + 8) * box.height / 400);
+}
+
+// Touches sent through the DevTools protocol, each given its time.  The one
+// sent as the page reloads is never answered: once the page has loaded
+// again, it counts as taken.  Any other touch left unanswered fails.
+async function touchscreen(context, page) {
+  const client = await context.newCDPSession(page);
+  let loads = 0;
+  page.on('framenavigated', frame => { if (frame === page.mainFrame()) loads++; });
+  const started = () => page.waitForFunction(() => window.soridoraPage?.state, null, { timeout: 15000 });
+  const send = async (type, touchPoints, what, loadsBefore) => {
+    try {
+      await within(5, what, client.send('Input.dispatchTouchEvent', { type, touchPoints }));
+    } catch (error) {
+      if (loads === loadsBefore) throw error;
+      await within(20, `${what}: the page after its reload`, started());
+    }
+  };
+  return {
+    loads: () => loads,
+    started,
+    // A touch with these points, and its end; `loadsBefore`: the page's loads
+    // before anything that might reload it came.
+    tap: async (points, what, loadsBefore) => {
+      await send('touchStart', points, what, loadsBefore);
+      await send('touchEnd', [], `${what}, its end`, loadsBefore);
+    },
+  };
 }
 
 try {
@@ -79,17 +105,18 @@ try {
       continue;
     }
     for (const lesson of lessons) {
-      await page.goto(address);
-      await idle(page);
-      for (const [kind, ...where] of lesson.steps) {
-        if (kind === 'cell') await tapCell(page, ...where);
-        else if (kind === 'bar') await page.locator(`#keybar [data-token="${where[0]}"]`).tap();
-        else await tapCell(page, 40, 20);
-        await idle(page);
-      }
+      await within(30, `${device.name}: ${lesson.name}: opening the page`, page.goto(address).then(() => idle(page)));
+      for (const [n, [kind, ...where]] of lesson.steps.entries())
+        await within(20, `${device.name}: ${lesson.name}: step ${n + 1}, ${[kind, ...where].join(' ')}`, (async () => {
+          if (kind === 'cell') await tapCell(page, ...where);
+          else if (kind === 'bar') await page.locator(`#keybar [data-token="${where[0]}"]`).tap({ timeout: 10000 });
+          else await tapCell(page, 40, 20);
+          await idle(page);
+        })());
       const expected = join(out, `${lesson.name}-headless.png`), actual = join(out, `${device.name}-${lesson.name}.png`);
-      execFileSync(soridora, ['--headless', '--keys', lesson.keys, '--png', expected]);
-      const png = await page.evaluate(() => soridoraPage.picture());
+      runHeadless(soridora, ['--headless', '--keys', lesson.keys, '--png', expected]);
+      const png = await within(10, `${device.name}: ${lesson.name}: the page's picture`,
+                               page.evaluate(() => soridoraPage.picture()));
       writeFileSync(actual, Buffer.from(png.split(',')[1], 'base64'));
       if (picturesMatch(pngCompare, expected, actual)) console.log(`ok ${device.name}: ${lesson.name} by taps alone`);
       else fail(`${device.name}: ${lesson.name} by taps: ${actual} differs from ${expected}`);
@@ -99,18 +126,49 @@ try {
 
   // A storm of taps and touches at the usual pace, during drawing and at key
   // waits, with several fingers at once: nothing breaks.  (A tap may end the
-  // program on 終了, and one on "start again" begins it anew.)
-  const { context, page } = await open(devices[0], address.replace('?pass-us=0', ''));
-  const client = await context.newCDPSession(page);
-  for (let i = 0; i < 400; ++i) {
-    const points = Array.from({ length: 1 + (i % 3) }, () => ({ x: Math.random() * 1024, y: Math.random() * 768 }));
-    await client.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: points });
-    await client.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  // program on 終了, and one on 「もう一度始める」 reloads the page.)
+  {
+    const { context, page } = await open(devices[0], address.replace('?pass-us=0', ''));
+    const fingers = await touchscreen(context, page);
+    let roundsBefore = [0, 0];  // the page's loads at the start of the round before this one, and of this one
+    for (let i = 0; i < 400; ++i) {
+      roundsBefore = [roundsBefore[1], fingers.loads()];
+      const points = Array.from({ length: 1 + (i % 3) }, () => ({ x: Math.random() * 1024, y: Math.random() * 768 }));
+      await fingers.tap(points, `tap storm: touch ${i + 1} of 400`, roundsBefore[0]);
+    }
+    const state = await within(20, 'the page after the tap storm',
+                               fingers.started().then(() => page.evaluate(() => soridoraPage.state)));
+    if (!['waiting', 'running', 'ended'].includes(state)) fail(`after the tap storm the page is ${state}`);
+    else console.log(`ok tap storm: the page is ${state}` +
+                     (fingers.loads() ? `, reloaded ${fingers.loads()} times from 「もう一度始める」` : ''));
+    await context.close();
   }
-  const state = await page.evaluate(() => soridoraPage.state);
-  if (!['waiting', 'running', 'ended'].includes(state)) fail(`after the tap storm the page is ${state}`);
-  else console.log(`ok tap storm: the page is ${state}`);
-  await context.close();
+
+  // What the storm may come to: 終了, then 「もう一度始める」 with touches
+  // right after it, as the page reloads.  It takes touches again.
+  {
+    const { context, page } = await open(devices[0]);
+    const fingers = await touchscreen(context, page);
+    for (let round = 1; round <= 3; ++round) {
+      const what = `start again, round ${round}`;
+      const { box } = await geometry(page);
+      const end = { x: box.left + (16 * 8 + 4) * box.width / 640, y: box.top + (11 * 16 + 8) * box.height / 400 };
+      await fingers.tap([end], `${what}: a tap on 終了`, fingers.loads());
+      await page.waitForFunction(() => soridoraPage.state === 'ended', null, { timeout: 10000 });
+      const again = await within(10, `${what}: 「もう一度始める」`, page.evaluate(() => {
+        const button = document.getElementById('again').getBoundingClientRect();
+        return { x: button.x + button.width / 2, y: button.y + button.height / 2 };
+      }));
+      const loadsBefore = fingers.loads();
+      await fingers.tap([again], `${what}: a tap on 「もう一度始める」`, loadsBefore);
+      for (let i = 0; i < 3; ++i)
+        await fingers.tap([{ x: 40 + 300 * i, y: 600 }], `${what}: touch ${i + 1} after 「もう一度始める」`, loadsBefore);
+      await within(20, `${what}: the page after its reload`, fingers.started().then(() => idle(page)));
+      if (fingers.loads() === loadsBefore) fail(`${what}: the page did not reload`);
+    }
+    console.log('ok 「もう一度始める」 reloads the page, which takes touches again, three times');
+    await context.close();
+  }
 } finally {
   await browser.close();
   server.close();
