@@ -85,7 +85,7 @@ Screen busy_screen() {
         int column, row;
         const char* text;
         std::uint8_t attribute;
-    } texts[] = {{10, 2, "\x8a\x70" "A\x89\x7e", kAttributeReverse}, {3, 2, "ab\x8a\x70", kAttributeNormal},
+    } texts[] = {{10, 2, "\x8a\x70\x41\x89\x7e", kAttributeReverse}, {3, 2, "ab\x8a\x70", kAttributeNormal},
                  {78, 5, "\x89\x7e", kAttributeNormal},           {0, 24, "\x8a\x70\x8a\x70", kAttributeReverse}};
     for (const auto& text : texts) {
         screen.text().locate(text.column, text.row);
@@ -127,7 +127,7 @@ TEST(ScreenCompose, TheDamagedBoxAloneKeepsTheFrameWhole) {
     IndexedImage frame;
     std::mt19937 random(20);
     auto number = [&](int below) { return static_cast<int>(random() % unsigned(below)); };
-    const char* const texts[] = {"A", "\x8a\x70", "xy", "\x89\x7e\x8a\x70", " ", "\x8a\x70" "b"};
+    const char* const texts[] = {"A", "\x8a\x70", "xy", "\x89\x7e\x8a\x70", " ", "\x8a\x70\x62"};
     for (int step = 0; step < 400; ++step) {
         switch (number(10)) {
             case 0:
