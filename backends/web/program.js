@@ -9,10 +9,13 @@
 //                  { size: [width, height] }     the screen's size in device pixels
 //                  { passUs }                    a pace chosen on the page
 //                  { picture: id }               asks for the picture as a PNG
+//                  { report: id }                asks what has been drawn
 //   to the page    { loaded }                    the worker has its script (before anything else)
 //                  { state, framePending }       'running', 'waiting' for a key
 //                  { keysHandled }               keys taken or dropped so far
-//                  { framesDrawn, drawnAt }      a picture drawn (drawnAt: ms since the epoch)
+//                  { framePending: false }       the picture waited on is drawn
+//                  { report: id, framesDrawn, drawTimes, framePending }
+//                                                what has been drawn (drawTimes: ms since the epoch)
 //                  { beep: [frequency, seconds, fade, loudness] }
 //                  { icon: [rgba, width, height] }
 //                  { paused }                    the program's clock held or going
@@ -63,14 +66,15 @@ function startProgram(canvas, port, search, wasm) {
   let state = 'starting';
   let framesDrawn = 0;
 
-  // The program's 640 x 400 picture; the screen shows it filling the space
-  // it has, sharp: scaled by the largest whole factor with nearest
-  // neighbour, then smoothly to the final size.
+  // The program's 640 x 400 picture.  The canvas holds it at the largest
+  // whole factor that the screen's device pixels hold, drawn with nearest
+  // neighbour and only where it changed; the browser scales the canvas the
+  // rest of the way smoothly, so the picture stays sharp and a frame costs
+  // only its changed box, whatever the size of the screen.
   const picture = new ImageData(640, 400);
   const pictureCanvas = offscreen(640, 400);
   const pictureContext = pictureCanvas.getContext('2d');
-  let wholeCanvas = offscreen(640, 400), wholeContext = wholeCanvas.getContext('2d');
-  let whole = 1;              // the factor of wholeCanvas
+  let whole = 1;              // the canvas's factor
   let changed = null;         // the box of the picture not yet drawn on the screen
 
   const tell = message => port.postMessage(message);
@@ -82,30 +86,13 @@ function startProgram(canvas, port, search, wasm) {
   }
 
   function resize(width, height) {
-    canvas.width = width;
-    canvas.height = height;
-    whole = Math.max(1, Math.floor(width / 640));
-    wholeCanvas = offscreen(640 * whole, 400 * whole);
-    wholeContext = wholeCanvas.getContext('2d');
-    wholeContext.imageSmoothingEnabled = false;
-    wholeContext.drawImage(pictureCanvas, 0, 0, wholeCanvas.width, wholeCanvas.height);
-    show({ left: 0, top: 0, right: 640, bottom: 400 });
-  }
-
-  // Draws the screen's pixels that depend on a box of the picture.  The
-  // whole image is drawn through a clip, so that every pixel is sampled as
-  // in a drawing of all of it.
-  function show(box) {
-    const sx = canvas.width / 640, sy = canvas.height / 400, margin = 2;
-    context.save();
-    context.beginPath();
-    context.rect(Math.floor(box.left * sx) - margin, Math.floor(box.top * sy) - margin,
-                 Math.ceil((box.right - box.left) * sx) + 2 * margin, Math.ceil((box.bottom - box.top) * sy) + 2 * margin);
-    context.clip();
-    context.imageSmoothingEnabled = canvas.width !== wholeCanvas.width;
-    context.imageSmoothingQuality = 'low';
-    context.drawImage(wholeCanvas, 0, 0, canvas.width, canvas.height);
-    context.restore();
+    const factor = Math.max(1, Math.min(Math.floor(width / 640), Math.floor(height / 400)));
+    if (factor === whole && canvas.width === 640 * factor) return;
+    whole = factor;
+    canvas.width = 640 * whole;
+    canvas.height = 400 * whole;
+    context.imageSmoothingEnabled = false;
+    context.drawImage(pictureCanvas, 0, 0, canvas.width, canvas.height);
   }
 
   const searchPassUs = new URLSearchParams(search).get('pass-us');
@@ -121,23 +108,30 @@ function startProgram(canvas, port, search, wasm) {
     if ('size' in data) return resize(data.size[0], data.size[1]);
     if ('passUs' in data) return void (chosenPassUs = data.passUs);
     if ('picture' in data) return void pngOf(pictureCanvas).then(blob => tell({ picture: data.picture, blob }));
+    if ('report' in data) return tell({ report: data.report, framesDrawn, drawTimes, framePending: changed !== null });
     if (!('key' in data)) return;
     if (keys.length < kMaxKeys) keys.push(data.key);
     else tell({ keysHandled: ++keysHandled });
     if (wake) wake();
   };
 
+  // What has been drawn, for tests and benchmarks that ask ({ report }):
+  // the page's main thread is told nothing per frame.
   let lastDrawnAt = -Infinity;
+  const drawTimes = [];       // when the latest pictures were drawn, in ms since the epoch
+  const kDrawTimesKept = 4096;
   // (No destructuring here: the web build's minifier of this script does not know it.)
   function draw() {
     const box = changed, width = box.right - box.left, height = box.bottom - box.top;
     pictureContext.putImageData(picture, 0, 0, box.left, box.top, width, height);
-    wholeContext.drawImage(pictureCanvas, box.left, box.top, width, height,
-                           box.left * whole, box.top * whole, width * whole, height * whole);
-    show(changed);
+    context.drawImage(pictureCanvas, box.left, box.top, width, height,
+                      box.left * whole, box.top * whole, width * whole, height * whole);
     changed = null;
     lastDrawnAt = performance.now();
-    tell({ framesDrawn: ++framesDrawn, drawnAt: performance.timeOrigin + lastDrawnAt });
+    ++framesDrawn;
+    if (drawTimes.push(performance.timeOrigin + lastDrawnAt) > kDrawTimesKept) drawTimes.shift();
+    // A picture completed at a key wait is said once, for whoever waits for it.
+    if (state === 'waiting') tell({ framePending: false });
   }
 
   // A wait of no time is a bare turn of the event loop: the runtime asks for

@@ -106,13 +106,14 @@ try {
     await page.locator('#help').tap();
     check(await page.isVisible('#help-sheet'), 'help: the sheet opens');
     await page.waitForFunction(() => document.getElementById('pause').getAttribute('aria-pressed') === 'true');
-    const drawn = await page.evaluate(() => soridoraPage.framesDrawn);
+    const framesDrawn = () => page.evaluate(() => soridoraPage.drawn().then(drawn => drawn.framesDrawn));
+    const drawn = await framesDrawn();
     await page.waitForTimeout(500);
-    check(await page.evaluate(n => soridoraPage.framesDrawn === n, drawn), 'help: nothing is drawn while it is open');
+    check(await framesDrawn() === drawn, 'help: nothing is drawn while it is open');
     await page.keyboard.press('Escape');
     check(!(await page.isVisible('#help-sheet')), 'help: Esc closes it');
     await page.waitForFunction(() => document.getElementById('pause').getAttribute('aria-pressed') === 'false');
-    await page.waitForFunction(n => soridoraPage.framesDrawn > n, drawn);
+    await page.waitForFunction(n => soridoraPage.drawn().then(now => now.framesDrawn > n), drawn);
     check(true, 'help: the program goes on once it is closed');
     await page.locator('#help').tap();
     await page.touchscreen.tap(5, 5);
