@@ -12,7 +12,8 @@ import { createHash } from 'node:crypto';
 import { createServer } from 'node:http';
 import { createRequire } from 'node:module';
 import { networkInterfaces } from 'node:os';
-import { readFile, realpath, stat } from 'node:fs/promises';
+import { constants } from 'node:fs';
+import { open, realpath } from 'node:fs/promises';
 import { extname, join, resolve, sep } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { gzipSync } from 'node:zlib';
@@ -59,18 +60,27 @@ export async function serve(folder, port = 8000, host = '127.0.0.1') {
   // Files as last read, with their ETag and gzip form, while size and time stay.
   const cache = new Map();
 
+  // Regular files only: a FIFO or a device placed in the folder is refused,
+  // never waited on (opened without blocking, and looked at through the
+  // handle, so that nothing swapped in between is read).
   async function load(file) {
-    const { size, mtimeMs } = await stat(file);
-    const kept = cache.get(file);
-    if (kept && kept.size === size && kept.mtimeMs === mtimeMs) return kept;
-    const body = await readFile(file);
-    const entry = {
-      size, mtimeMs, body,
-      etag: `W/"${createHash('sha1').update(body).digest('base64url')}"`,
-      gzip: compressible.has(extname(file)) ? gzipSync(body, { level: 9 }) : null,
-    };
-    cache.set(file, entry);
-    return entry;
+    const handle = await open(file, constants.O_RDONLY | constants.O_NONBLOCK);
+    try {
+      const { size, mtimeMs, isFile } = await handle.stat().then(info => ({ ...info, isFile: info.isFile() }));
+      if (!isFile) return null;
+      const kept = cache.get(file);
+      if (kept && kept.size === size && kept.mtimeMs === mtimeMs) return kept;
+      const body = await handle.readFile();
+      const entry = {
+        size, mtimeMs, body,
+        etag: `W/"${createHash('sha1').update(body).digest('base64url')}"`,
+        gzip: compressible.has(extname(file)) ? gzipSync(body, { level: 9 }) : null,
+      };
+      cache.set(file, entry);
+      return entry;
+    } finally {
+      await handle.close();
+    }
   }
 
   // The status, headers and body for a request.
@@ -91,6 +101,7 @@ export async function serve(folder, port = 8000, host = '127.0.0.1') {
     } catch {
       return { status: 404 };
     }
+    if (!entry) return { status: 403 };
     const headers = {
       'Content-Type': types[extname(file)] ?? 'application/octet-stream',
       'Cache-Control': 'no-cache',

@@ -3,7 +3,7 @@
 // unnormalised, as an attacker's would.
 //   node --test tests/web/serve.test.mjs
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import { once } from 'node:events';
 import { request } from 'node:http';
 import { networkInterfaces } from 'node:os';
@@ -106,6 +106,16 @@ test('nothing outside the folder is served', async () => {
     assert.ok([403, 404].includes(answer.status), `${path}: ${answer.status}`);
     assert.ok(!answer.body.toString().includes('outside'), path);
   }
+});
+
+test('a FIFO or a folder in the folder is refused at once, and the server goes on', async () => {
+  // Read, a FIFO would wait for a writer that never comes: more such requests
+  // than the reading threads would stall every other answer.
+  execFileSync('mkfifo', [join(folder, 'site', 'pipe')]);
+  mkdirSync(join(folder, 'site', 'pictures'));
+  const refused = await Promise.all([...Array(8).fill('/pipe'), '/pictures'].map(path => get(path)));
+  assert.deepEqual(refused.map(({ status }) => status), Array(9).fill(403));
+  assert.equal((await get('/')).status, 200);
 });
 
 test('a missing file is not found; only GET and HEAD are answered', async () => {
