@@ -26,13 +26,15 @@ STORM_KEYS ?= 1000000
 # message catalogues; giflib writes the recordings' animated GIFs (and reads
 # them back in the tests); lintian and appstream check the package and its
 # metainfo, and libxml2-utils reads the metainfo in the test of its texts;
-# locales holds the Japanese locale's sources, from which the message test
-# makes the ja_JP.UTF-8 locale where the machine lacks it.
-RUN_PACKAGES := cmake make g++ libsdl2-dev libpng-dev libasound2-dev gettext libgif-dev
+# librsvg2-bin draws the SVG pictures to compare them with the PNG;
+# libc-l10n gives the system's reasons for a failure in Japanese; locales
+# holds the Japanese locale's sources, from which the message test makes
+# the ja_JP.UTF-8 locale where the machine lacks it.
+RUN_PACKAGES := cmake make g++ libsdl2-dev libpng-dev libasound2-dev gettext libgif-dev libc-l10n
 WEB_PACKAGES := emscripten binaryen nodejs
 TEST_PACKAGES := $(RUN_PACKAGES) $(WEB_PACKAGES) libgtest-dev googletest libx11-dev \
                  xvfb xauth openbox x11-utils xdotool imagemagick dpkg-dev desktop-file-utils groff-base chromium \
-                 lintian appstream libxml2-utils locales
+                 librsvg2-bin lintian appstream libxml2-utils locales
 CHECKED_PACKAGES := $(TEST_PACKAGES) clang libclang-rt-dev
 
 SUDO := $(if $(filter 0,$(shell id -u)),,sudo)

@@ -33,13 +33,12 @@ int main(int argc, char** argv) {
                    "\nName[ja]=" + std::string(solid.japanese) + "\nExec=soridora --solid " + name + "\n";
     }
     entry.replace(at, kPlaceholder.size(), names);
-    try {
-        soridora::PendingFile output(argv[2], "the desktop entry");
-        output.stream() << entry << actions;
-        output.commit();
-        return 0;
-    } catch (const soridora::FileError& error) {
-        std::fprintf(stderr, "make_desktop_entry: %s\n", error.what());
+    auto output = soridora::PendingFile::create(argv[2], "the desktop entry");
+    if (output) {
+        (*output)->stream() << entry << actions;
+        if (auto committed = (*output)->commit(); committed) return 0;
+        else output = committed.error();
     }
+    std::fprintf(stderr, "make_desktop_entry: %s\n", output.error().reason.c_str());
     return 1;
 }

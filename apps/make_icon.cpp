@@ -24,19 +24,23 @@ int main(int argc, char** argv) {
     }
     namespace fs = std::filesystem;
     const fs::path theme = argv[1];
+    auto fail = [](const soridora::Error& error) {
+        std::fprintf(stderr, "make_icon: %s\n", error.reason.c_str());
+        return 1;
+    };
     try {
         for (const int size : sizes) {
             const fs::path folder = theme / (std::to_string(size) + "x" + std::to_string(size)) / "apps";
             fs::create_directories(folder);
-            soridora::write_png((folder / "soridora.png").string(), soridora::title_icon(size));
+            if (auto written = soridora::write_png((folder / "soridora.png").string(), soridora::title_icon(size)); !written)
+                return fail(written.error());
         }
         fs::create_directories(theme / "scalable" / "apps");
-        soridora::PendingFile svg((theme / "scalable" / "apps" / "soridora.svg").string(), "the scalable icon");
-        svg.stream() << soridora::title_icon_svg();
-        svg.commit();
+        auto svg = soridora::PendingFile::create((theme / "scalable" / "apps" / "soridora.svg").string(), "the scalable icon");
+        if (!svg) return fail(svg.error());
+        (*svg)->stream() << soridora::title_icon_svg();
+        if (auto committed = (*svg)->commit(); !committed) return fail(committed.error());
         return 0;
-    } catch (const soridora::FileError& error) {
-        std::fprintf(stderr, "make_icon: %s\n", error.what());
     } catch (const fs::filesystem_error& error) {
         std::fprintf(stderr, "make_icon: %s\n", error.what());
     }

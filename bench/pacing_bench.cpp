@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -30,12 +31,15 @@
 #include <utility>
 #include <vector>
 
+#include "catalogue.h"
 #include "choice_taps.h"
 #include "gif_file.h"
 #include "headless.h"
 #include "host.h"
 #include "icon.h"
+#include "lessons.h"
 #include "operations.h"
+#include "pending_file.h"
 #include "recording.h"
 #include "routines.h"
 #include "run.h"
@@ -260,8 +264,9 @@ struct PacedFigures {
 // typed ahead, and recorded as a GIF in memory where asked.
 PacedFigures paced_run(const PacedSolid& solid, std::size_t drawn, const WindowOptions& options, bool record) {
     auto window = open_window(options);
-    std::ostringstream gif_bytes;
-    GifRecording gif(gif_bytes);
+    auto gif_file = PendingFile::create("/dev/null", "the recording");
+    if (!gif_file) throw std::runtime_error(gif_file.error().reason);
+    GifRecording gif(**gif_file);
     RecordingBackend recording(*window, {&gif});
     Trace trace;
     Runtime runtime(record ? static_cast<Backend&>(recording) : *window, trace, kPassTime);
@@ -272,7 +277,7 @@ PacedFigures paced_run(const PacedSolid& solid, std::size_t drawn, const WindowO
     const std::uint64_t before = runtime.passes();
     const Span span = measure(solid.routine);
     const double nominal_ms = double(runtime.passes() - before) * duration<double, std::milli>(kPassTime).count();
-    if (record) gif.finish();
+    if (record && !gif.finish()) ++misses;
     return {span.cpu_ms / double(drawn), span.wake_ups / (span.wall_ms / 1000), 100 * span.cpu_ms / span.wall_ms,
             100 * std::abs(span.wall_ms - nominal_ms) / nominal_ms};
 }
@@ -491,6 +496,77 @@ double host_ms(std::vector<std::string> arguments) {
     return ms;
 }
 
+// The size of a folder's files, in bytes.
+std::uintmax_t folder_bytes(const std::filesystem::path& folder) {
+    std::uintmax_t bytes = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file()) bytes += entry.file_size();
+    return bytes;
+}
+
+// The album in each of its forms: its time (the fastest of 3) and size.
+void album_figures(const std::filesystem::path& dir) {
+    std::printf("the album of every solid\n");
+    const std::vector<std::pair<const char*, std::vector<std::string>>> forms{
+        {"", {}}, {", --svg", {"--svg"}}, {", --zoom 2", {"--zoom", "2"}}, {", --svg --zoom 2", {"--svg", "--zoom", "2"}}};
+    for (const auto& [name, options] : forms) {
+        double fastest = 1e9;
+        std::vector<std::string> arguments{"--album", (dir / "album").string()};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        for (int run = 0; run < 3; ++run) fastest = std::min(fastest, host_ms(arguments));
+        at_most(std::string("time") + name + ", fastest of 3", fastest, 1000, "ms");
+        at_most(std::string("size") + name, double(folder_bytes(dir / "album")) / 1000, 3000, "KB");
+    }
+}
+
+// Counts the pixels that each frame changes, beside a recording.
+class ChangedPixels final : public Recorder {
+public:
+    void frame(const RecordedFrame& frame) override {
+        for (int y = frame.changed.top; y < frame.changed.bottom; ++y)
+            for (int x = frame.changed.left; x < frame.changed.right; ++x) {
+                const std::size_t at = std::size_t(y) * kScreenWidth + x;
+                changed_ += seen_.pixels[at] != frame.picture.pixels[at];
+                seen_.pixels[at] = frame.picture.pixels[at];
+            }
+    }
+    void key_wait(std::chrono::nanoseconds) override {}
+    long changed() const { return changed_; }
+
+private:
+    IndexedImage seen_;
+    long changed_ = 0;
+};
+
+// Each solid's GIF at the middle settings: its bytes for each pixel its
+// frames change, and the cone's size against the cylinder's.
+void gif_figures(const std::filesystem::path& dir) {
+    std::printf("GIFs of every solid at 普通, 普通, 普通, headless\n");
+    std::map<std::string, double> bytes;
+    for (const SolidEntry& solid : solid_catalogue()) {
+        const std::string name(solid.name), path = (dir / (name + ".gif")).string();
+        auto file = PendingFile::create(path, "the recording");
+        if (!file) throw std::runtime_error(file.error().reason);
+        GifRecording gif(**file);
+        ChangedPixels changed;
+        HeadlessBackend keys(std::vector<ScriptedInput>(solid.stages.size() - 1, {false, {HostKey::Kind::Character, 'a'}, {}}));
+        RecordingBackend recording(keys, {&gif, &changed});
+        Trace trace;
+        RunSettings settings;
+        settings.pass_time = kPassTime;
+        settings.clock = &nominal_clock();
+        DirectStart start;
+        start.solid = name;
+        settings.opening = keys_to_reach(start);
+        run_program(find_lesson(solid.lesson)->start, recording, trace, settings);
+        if (!gif.finish() || !(*file)->commit()) ++misses;
+        bytes[name] = double(std::filesystem::file_size(path));
+        at_most(name + ": bytes per changed pixel (" + std::to_string(long(bytes[name]) / 1000) + " KB)",
+                bytes[name] / double(changed.changed()), 2, "B");
+    }
+    at_most("the cone's GIF against the cylinder's", bytes["cone"] / bytes["cylinder"], 2, "x");
+}
+
 void recording_figures() {
     namespace fs = std::filesystem;
     const fs::path dir = fs::temp_directory_path() / ("soridora-bench-" + std::to_string(::getpid()));
@@ -503,7 +579,8 @@ void recording_figures() {
     std::printf("headless recordings at the nominal pace of 10 us a pass\n");
     at_most("GIF of the prism at 遅い, 狭い, 高い: size", double(fs::file_size(gif)) / 1000, 400, "KB");
     at_most("GIF of the prism at 遅い, 狭い, 高い: fastest of 3", fastest, 500, "ms");
-    at_most("the album of the six solids", host_ms({"--album", (dir / "album").string()}), 5000, "ms");
+    album_figures(dir);
+    gif_figures(dir);
     fs::remove_all(dir);
 }
 
@@ -513,6 +590,10 @@ void recording_figures() {
 int main(int argc, char** argv) {
     if (argc == 2 && std::string(argv[1]) == "--first-frame") return soridora::first_frame();
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    if (argc == 2 && std::string(argv[1]) == "--recordings") {  // the headless recordings' figures alone
+        soridora::recording_figures();
+        return soridora::misses ? 1 : 0;
+    }
     try {
         std::printf("window, pass time 10 us\n");
         soridora::window_figures();

@@ -1,8 +1,10 @@
 #include "gif_file.h"
 
 #include <gif_lib.h>
+#include <libintl.h>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "pending_file.h"
@@ -34,38 +36,60 @@ Box difference(const IndexedImage& a, const IndexedImage& b, const Box& box) {
     return out;
 }
 
+// Where few pixels of the box change (a slanted line's box), those that
+// stay as they were are given as a colour that no changed pixel takes,
+// transparent, the background's where it can: long runs of it compress
+// to little.  Where most change (an upright line's), the pixels as they
+// are compress better.  None where every colour changes.
+int transparent_colour(const IndexedImage& now, const IndexedImage& before, const Box& box) {
+    std::array<bool, 16> used{};
+    long changed = 0;
+    for (int y = box.top; y < box.bottom; ++y) {
+        const std::size_t row = std::size_t(y) * now.width;
+        for (int x = box.left; x < box.right; ++x)
+            if (now.pixels[row + x] != before.pixels[row + x]) used[now.pixels[row + x] & 15] = true, ++changed;
+    }
+    if (changed * 2 >= long(box.width()) * box.height()) return NO_TRANSPARENT_COLOR;
+    const auto free = std::find(used.begin(), used.end(), false);
+    return free == used.end() ? NO_TRANSPARENT_COLOR : int(free - used.begin());
+}
+
 }  // namespace
 
-GifRecording::GifRecording(std::ostream& out, Look look, std::chrono::nanoseconds hold)
-    : out_(out), look_(look), hold_(hold) {
+void GifRecording::Closer::operator()(GifFileType* gif) const { EGifCloseFile(gif, nullptr); }
+
+GifRecording::GifRecording(PendingFile& file, Look look, std::chrono::nanoseconds hold, int zoom)
+    : file_(file), look_(look), hold_(hold), zoom_(std::clamp(zoom, 1, 16)) {
     int error = 0;
-    gif_ = EGifOpen(&out_, write_to_stream, &error);
+    gif_.reset(EGifOpen(&file_.stream(), write_to_stream, &error));
     if (!gif_) {
-        failed_ = true;
+        failure_ = file_.failure(GifErrorString(error));
         return;
     }
-    EGifSetGifVersion(gif_, true);
+    EGifSetGifVersion(gif_.get(), true);
     GifColorType colours[16];
     for (int i = 0; i < 16; ++i) colours[i] = {(*look_.palette)[i].r, (*look_.palette)[i].g, (*look_.palette)[i].b};
     ColorMapObject* map = GifMakeMapObject(16, colours);
-    check(map ? EGifPutScreenDesc(gif_, kScreenWidth, kScreenHeight, 4, 0, map) : GIF_ERROR);
+    check(map ? EGifPutScreenDesc(gif_.get(), kScreenWidth * zoom_, kScreenHeight * zoom_, 4, 0, map) : GIF_ERROR);
     GifFreeMapObject(map);
     // Loops for ever.
     static const GifByteType kApplication[] = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0'};
     static const GifByteType kLoopForEver[] = {1, 0, 0};
-    if (failed_) return;
-    check(EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE));
-    if (!failed_) check(EGifPutExtensionBlock(gif_, sizeof kApplication, kApplication));
-    if (!failed_) check(EGifPutExtensionBlock(gif_, sizeof kLoopForEver, kLoopForEver));
-    if (!failed_) check(EGifPutExtensionTrailer(gif_));
+    if (!failure_) check(EGifPutExtensionLeader(gif_.get(), APPLICATION_EXT_FUNC_CODE));
+    if (!failure_) check(EGifPutExtensionBlock(gif_.get(), sizeof kApplication, kApplication));
+    if (!failure_) check(EGifPutExtensionBlock(gif_.get(), sizeof kLoopForEver, kLoopForEver));
+    if (!failure_) check(EGifPutExtensionTrailer(gif_.get()));
 }
 
-GifRecording::~GifRecording() {
-    if (gif_) EGifCloseFile(gif_, nullptr);
-}
-
+// A failure of the file names the system's reason; one of giflib's own, giflib's.
 void GifRecording::check(int giflib_result) {
-    if (giflib_result != GIF_OK) failed_ = true;
+    if (failure_ || giflib_result == GIF_OK) return;
+    if (auto flushed = file_.flush(); !flushed) failure_ = flushed.error();
+    else failure_ = file_.failure(gettext("giflib could not encode it"));
+}
+
+void GifRecording::flush() {
+    if (auto flushed = file_.flush(); !flushed && !failure_) failure_ = flushed.error();
 }
 
 long GifRecording::centiseconds(std::chrono::nanoseconds at) {
@@ -81,7 +105,7 @@ void GifRecording::start_from(const IndexedImage& picture) {
 }
 
 void GifRecording::frame(const RecordedFrame& frame) {
-    if (failed_) return;
+    if (failure_) return;
     const long now = centiseconds(frame.at);
     if (!started_) {
         look_.render(frame.picture, frame.graphics, kWholeScreen, canvas_);
@@ -101,46 +125,52 @@ void GifRecording::frame(const RecordedFrame& frame) {
 }
 
 void GifRecording::key_wait(std::chrono::nanoseconds at) {
-    if (failed_ || !started_) return;
+    if (failure_ || !started_) return;
     held_ += hold_;
     latest_ = std::max(latest_, centiseconds(at));
 }
 
-void GifRecording::finish() {
-    if (started_ && !failed_) write_pending(std::max(latest_ - pending_start_, kShortestDelay));
-    int error = 0;
-    if (EGifCloseFile(gif_, &error) != GIF_OK) failed_ = true;
-    gif_ = nullptr;
-    out_.flush();
-    if (!out_) failed_ = true;
+Result<void> GifRecording::finish() {
+    if (started_ && !failure_) write_pending(std::max(latest_ - pending_start_, kShortestDelay));
+    if (gif_ && !failure_) {
+        int error = 0;
+        check(EGifCloseFile(gif_.release(), &error));
+        flush();
+    }
+    if (failure_) return *failure_;
+    return {};
 }
 
-// The box that differs from what the frames so far show; where nothing
-// does, one pixel as it is, so that the frame's time still counts.
+// The box that differs from what the frames so far show, its unchanged
+// pixels transparent; where nothing differs, one pixel as it is, so that
+// the frame's time still counts.
 void GifRecording::write_pending(long delay) {
     Box box = written_any_ ? difference(canvas_, written_, pending_) : kWholeScreen;
     if (box.empty()) box = {pending_.left, pending_.top, pending_.left + 1, pending_.top + 1};
     GraphicsControlBlock control{};
     control.DisposalMode = DISPOSE_DO_NOT;
     control.DelayTime = static_cast<int>(std::min(delay, kLongestDelay));
-    control.TransparentColor = NO_TRANSPARENT_COLOR;
+    control.TransparentColor = written_any_ ? transparent_colour(canvas_, written_, box) : NO_TRANSPARENT_COLOR;
     GifByteType extension[4];
     EGifGCBToExtension(&control, extension);
-    check(EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, sizeof extension, extension));
-    if (!failed_) check(EGifPutImageDesc(gif_, box.left, box.top, box.width(), box.height(), false, nullptr));
-    std::vector<GifPixelType> row(box.width());
-    for (int y = box.top; y < box.bottom && !failed_; ++y) {
+    check(EGifPutExtension(gif_.get(), GRAPHICS_EXT_FUNC_CODE, sizeof extension, extension));
+    check(EGifPutImageDesc(gif_.get(), box.left * zoom_, box.top * zoom_, box.width() * zoom_, box.height() * zoom_, false,
+                           nullptr));
+    std::vector<GifPixelType> row(std::size_t(box.width()) * zoom_);
+    const int transparent = control.TransparentColor;
+    for (int y = box.top; y < box.bottom && !failure_; ++y) {
         const std::size_t at = std::size_t(y) * canvas_.width + box.left;
-        std::copy_n(&canvas_.pixels[at], box.width(), row.begin());
+        for (int x = 0; x < box.width(); ++x) {
+            const std::uint8_t now = canvas_.pixels[at + x];
+            const bool stays = now == written_.pixels[at + x] && transparent != NO_TRANSPARENT_COLOR;
+            std::fill_n(&row[std::size_t(x) * zoom_], zoom_, stays ? GifPixelType(transparent) : now);
+        }
         std::copy_n(&canvas_.pixels[at], box.width(), &written_.pixels[at]);
-        check(EGifPutLine(gif_, row.data(), box.width()));
+        for (int copy = 0; copy < zoom_ && !failure_; ++copy)
+            if (EGifPutLine(gif_.get(), row.data(), int(row.size())) != GIF_OK) check(GIF_ERROR);
     }
+    flush();  // the frame reaches the file now
     written_any_ = true;
-}
-
-void finish_recording(GifRecording& gif, PendingFile& file) {
-    gif.finish();
-    if (gif.failed()) file.fail("writing failed");
 }
 
 }  // namespace soridora

@@ -1,18 +1,24 @@
 // Moving pictures as animated GIF files that loop: the 16 colours of a
-// look, each frame only the box that changed since the frame before, and
-// the frame times from the program's nominal clock.  Frames less than two
-// hundredths of a second apart are merged (at most 50 a second), and the
-// picture at each key wait is held long enough to be read.
+// look, each frame only the box that changed since the frame before with
+// the pixels in it that did not change left transparent, and the frame
+// times from the program's nominal clock.  Frames less than two hundredths
+// of a second apart are merged (at most 50 a second), and the picture at
+// each key wait is held long enough to be read.  At a zoom of N each pixel
+// is an N x N block.
 //
 // Each frame is written once the next one begins, when its delay is known,
-// so a recording holds one picture of the screen and writes as it goes.
+// so a recording holds one picture of the screen and writes as it goes;
+// each frame reaches the file at once, so that a failure shows when it
+// happens.
 #pragma once
 
 #include <chrono>
-#include <ostream>
+#include <memory>
+#include <optional>
 
 #include "look.h"
 #include "recorder.h"
+#include "result.h"
 
 struct GifFileType;
 
@@ -24,10 +30,9 @@ class GifRecording final : public Recorder {
 public:
     static constexpr std::chrono::nanoseconds kDefaultHold = std::chrono::seconds(2);
 
-    // Writes into `out`, which outlives the recording and which its owner
-    // moves into place once finish() has succeeded.
-    explicit GifRecording(std::ostream& out, Look look = {}, std::chrono::nanoseconds hold = kDefaultHold);
-    ~GifRecording();
+    // Writes into `file`, which outlives the recording and which its owner
+    // commits once finish() has succeeded.
+    explicit GifRecording(PendingFile& file, Look look = {}, std::chrono::nanoseconds hold = kDefaultHold, int zoom = 1);
     GifRecording(const GifRecording&) = delete;
     GifRecording& operator=(const GifRecording&) = delete;
 
@@ -40,21 +45,27 @@ public:
 
     // Writes the last frame, shown until the latest time recorded, and the
     // end of the file.
-    void finish();
-    // Writing failed (a full disk, say): the recording has stopped, and
-    // what it wrote is not to be kept.
-    bool failed() const { return failed_; }
+    Result<void> finish();
+    // Why writing failed (a full disk, say), from the moment it did: the
+    // recording has stopped, and what it wrote is not to be kept.
+    const std::optional<Error>& failure() const { return failure_; }
 
 private:
+    struct Closer {
+        void operator()(GifFileType* gif) const;
+    };
+
     long centiseconds(std::chrono::nanoseconds at);
     void write_pending(long delay);
     void check(int giflib_result);
+    void flush();
 
-    std::ostream& out_;
+    PendingFile& file_;
     Look look_;
     std::chrono::nanoseconds hold_;
-    GifFileType* gif_ = nullptr;
-    bool failed_ = false;
+    int zoom_;
+    std::unique_ptr<GifFileType, Closer> gif_;
+    std::optional<Error> failure_;
     bool started_ = false;
     bool written_any_ = false;
     IndexedImage canvas_;   // the picture as recorded so far
@@ -65,9 +76,5 @@ private:
     std::optional<std::chrono::nanoseconds> origin_;  // the nominal time where the recording starts
     std::chrono::nanoseconds held_{};                 // the holds so far
 };
-
-// Finishes the recording written into `file`, for the caller to commit.
-// Throws FileError where it could not be written whole.
-void finish_recording(GifRecording& gif, PendingFile& file);
 
 }  // namespace soridora

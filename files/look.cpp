@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "text_grid.h"
+
 namespace soridora {
 
 const Palette kPrintPalette{{
@@ -11,11 +13,16 @@ const Palette kPrintPalette{{
     {0x32, 0x95, 0x32}, {0x37, 0xA5, 0xA5}, {0xA9, 0xA9, 0x38}, {0x00, 0x00, 0x00},
 }};
 
+constexpr int kCellHeight = kScreenHeight / kTextRows;
+
+bool Look::shows_text_at(int y) const { return text && (prompt || y / kCellHeight != kPromptRow); }
+
 void Look::render(const IndexedImage& picture, const IndexedImage& graphics, const Box& box, IndexedImage& out) const {
-    const IndexedImage& source = text ? picture : graphics;
     for (int y = box.top; y < box.bottom; ++y) {
         const std::size_t at = std::size_t(y) * out.width + box.left;
-        if (!text || !dark_text) {
+        const bool with_text = shows_text_at(y);
+        const IndexedImage& source = with_text ? picture : graphics;
+        if (!with_text || !dark_text) {
             std::memcpy(&out.pixels[at], &source.pixels[at], box.width());
             continue;
         }
@@ -27,7 +34,7 @@ void Look::render(const IndexedImage& picture, const IndexedImage& graphics, con
 
 std::optional<Look> look_named(std::string_view name) {
     if (name == "screen") return Look{};
-    if (name == "print") return Look{&kPrintPalette, true, true};
+    if (name == "print") return Look{&kPrintPalette, true, true, false};
     return std::nullopt;
 }
 

@@ -1,24 +1,25 @@
-// Files that appear whole or not at all.  A regular file is written under a
-// temporary name of its own beside its target, created exclusively, synced,
-// and moved into place only when complete; nothing else of the user's is
-// touched.  A device, a FIFO or a socket is written into directly, never
-// replaced; a symbolic link is followed to the file it names.  Opening one
-// tells at once whether the target can be written.
+// Files and folders that appear whole or not at all.  A regular file is
+// written under a temporary name of its own beside its target, created
+// exclusively, synced, and moved into place only when complete; nothing
+// else of the user's is touched.  A device, a FIFO or a socket is written
+// into directly, never replaced; a symbolic link is followed to the file it
+// names.  Opening one tells at once whether the target can be written.
+//
+// Every failure comes back as an Error naming what was written ("the
+// trace"), its path and the system's reason, in the user's language.
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <ostream>
-#include <stdexcept>
 #include <streambuf>
 #include <string>
 #include <vector>
 
-namespace soridora {
+#include "result.h"
+#include "temporaries.h"
 
-// A file that cannot be written, named with the reason.
-struct FileError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
+namespace soridora {
 
 // Writes into a file descriptor, keeping the reason of the first failure.
 class DescriptorBuffer final : public std::streambuf {
@@ -45,14 +46,19 @@ struct NewFileIn {
     std::filesystem::path folder;
 };
 
+// "cannot write WHAT PATH: WHY", in the user's language; `what` is translated already.
+Error cannot_write(const std::string& what, const std::string& path, const std::string& why);
+// The system's reason for errno `error`, in the user's language.
+std::string reason(int error);
+
 class PendingFile {
 public:
     // A file to replace `path`, or to be written into it where it is a
-    // device, a FIFO or a socket.  Throws FileError naming `what` ("the
-    // trace"), the path and the reason when it cannot be made.
-    PendingFile(std::string path, std::string what);
-    // A file to be named by commit_new.  Throws FileError.
-    PendingFile(const NewFileIn& place, std::string what);
+    // device, a FIFO or a socket; `what` names it in messages ("the trace",
+    // translated).
+    static Result<std::unique_ptr<PendingFile>> create(std::string path, std::string what);
+    // A file to be named by commit_new.
+    static Result<std::unique_ptr<PendingFile>> create(const NewFileIn& place, std::string what);
     ~PendingFile();  // an uncommitted file leaves nothing behind
     PendingFile(const PendingFile&) = delete;
     PendingFile& operator=(const PendingFile&) = delete;
@@ -60,19 +66,24 @@ public:
     std::ostream& stream() { return stream_; }
     const std::string& path() const { return path_; }
 
-    // Finishes the file and moves it over its target.  Throws FileError.
-    void commit();
+    // Writes out what the stream holds; fails with the reason of the first
+    // write that failed.
+    Result<void> flush();
+    // Finishes the file and moves it over its target.
+    Result<void> commit();
     // Finishes a file made in a NewFileIn and gives it the name `name` in
-    // its folder where no file has that name; returns false, the file still
-    // pending, where one has.  Throws FileError for anything else.
-    bool commit_new(const std::string& name);
+    // its folder where no file has that name; false, the file still
+    // pending, where one has.
+    Result<bool> commit_new(const std::string& name);
 
-    // Throws FileError "cannot write WHAT PATH: WHY".
-    [[noreturn]] void fail(const std::string& why) const;
+    // The error "cannot write WHAT PATH: WHY".
+    Error failure(const std::string& why) const { return cannot_write(what_, path_, why); }
 
 private:
-    void open_temporary(const std::filesystem::path& folder, const std::string& name, int mode);
-    void finish();
+    PendingFile(std::string path, std::string what) : path_(std::move(path)), what_(std::move(what)) {}
+    Result<void> open();
+    Result<void> open_temporary(const std::filesystem::path& folder, const std::string& name, int mode);
+    Result<void> finish();
     void discard() noexcept;
 
     std::string path_, what_;
@@ -87,14 +98,5 @@ private:
 // Whether two paths name one file: the same file where it exists (through
 // links too), else the same name in the same folder.
 bool same_file(const std::string& a, const std::string& b);
-
-// Removes the temporary files of this process that are not yet committed;
-// safe in a signal handler.
-void remove_pending_files() noexcept;
-
-// Hang-up, interrupt, quit and terminate signals remove the temporary files
-// and then end the process as they would have; a signal ignored when the
-// program started (nohup) stays ignored.
-void remove_pending_files_on_termination_signals();
 
 }  // namespace soridora

@@ -1,7 +1,9 @@
 #include "png_file.h"
 
+#include <libintl.h>
 #include <png.h>
 
+#include <algorithm>
 #include <optional>
 #include <ostream>
 #include <vector>
@@ -23,20 +25,21 @@ void quiet_warning(png_structp, png_const_charp) {}
 
 void flush_stream(png_structp png) { static_cast<std::ostream*>(png_get_io_ptr(png))->flush(); }
 
-bool encode(std::ostream& out, const IndexedImage& image, const Palette& colours) {
+bool encode(std::ostream& out, const IndexedImage& image, const Palette& colours, int zoom) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quiet_error, quiet_warning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_write_struct(&png, nullptr);
         return false;
     }
-    std::vector<png_byte> row((image.width + 1) / 2);
+    const int width = image.width * zoom;
+    std::vector<png_byte> row((width + 1) / 2);
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
         return false;
     }
     png_set_write_fn(png, &out, write_to_stream, flush_stream);
-    png_set_IHDR(png, info, image.width, image.height, 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, width, image.height * zoom, 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color palette[16];
     for (int i = 0; i < 16; ++i) palette[i] = {colours[i].r, colours[i].g, colours[i].b};  // the palette itself, not pixels
@@ -44,9 +47,9 @@ bool encode(std::ostream& out, const IndexedImage& image, const Palette& colours
     png_write_info(png, info);
     for (int y = 0; y < image.height; ++y) {
         std::fill(row.begin(), row.end(), 0);
-        for (int x = 0; x < image.width; ++x)
-            row[x / 2] |= static_cast<png_byte>((image.at(x, y) & 15) << (x % 2 ? 0 : 4));
-        png_write_row(png, row.data());
+        for (int x = 0; x < width; ++x)
+            row[x / 2] |= static_cast<png_byte>((image.at(x / zoom, y) & 15) << (x % 2 ? 0 : 4));
+        for (int copy = 0; copy < zoom; ++copy) png_write_row(png, row.data());
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
@@ -62,27 +65,34 @@ std::optional<std::uint8_t> palette_index(const png_byte* rgb, const Palette& pa
 
 }  // namespace
 
-void encode_png(PendingFile& file, const IndexedImage& image, const Palette& palette) {
-    if (!encode(file.stream(), image, palette) && file.stream()) file.fail("libpng could not encode it");
+Result<void> encode_png(PendingFile& file, const IndexedImage& image, const Palette& palette, int zoom) {
+    if (!encode(file.stream(), image, palette, std::clamp(zoom, 1, 16)) && file.stream())
+        return file.failure(gettext("libpng could not encode it"));
+    return {};
 }
 
-void write_png(const std::string& path, const IndexedImage& image) {
-    PendingFile file(path, "the picture");
-    encode_png(file, image);
-    file.commit();
+Result<void> write_png(const std::string& path, const IndexedImage& image) {
+    auto file = PendingFile::create(path, gettext("the picture"));
+    if (!file) return file.error();
+    if (auto encoded = encode_png(**file, image); !encoded) return encoded;
+    return (*file)->commit();
 }
 
-IndexedImage read_png(const std::string& path, const Palette& palette) {
+Result<IndexedImage> read_png(const std::string& path, const Palette& palette) {
     png_image png{};
     png.version = PNG_IMAGE_VERSION;
-    auto fail = [&](const std::string& why) -> FileError {
+    auto fail = [&](const std::string& why) -> Error {
         png_image_free(&png);
-        return FileError{"cannot read the picture " + path + ": " + why};
+        // TRANSLATORS: "cannot read the picture golden.png: ..."
+        std::string text = gettext("cannot read the picture %1: %2");
+        text.replace(text.find("%1"), 2, path);
+        text.replace(text.find("%2"), 2, why);
+        return Error{text};
     };
-    if (!png_image_begin_read_from_file(&png, path.c_str())) throw fail(png.message);
+    if (!png_image_begin_read_from_file(&png, path.c_str())) return fail(png.message);
     png.format = PNG_FORMAT_RGB;
     std::vector<png_byte> rgb(PNG_IMAGE_SIZE(png));
-    if (!png_image_finish_read(&png, nullptr, rgb.data(), 0, nullptr)) throw fail(png.message);
+    if (!png_image_finish_read(&png, nullptr, rgb.data(), 0, nullptr)) return fail(png.message);
     IndexedImage image;
     image.width = static_cast<int>(png.width);
     image.height = static_cast<int>(png.height);
@@ -90,8 +100,8 @@ IndexedImage read_png(const std::string& path, const Palette& palette) {
     for (std::size_t i = 0; i < image.pixels.size(); ++i) {
         const auto index = palette_index(&rgb[i * 3], palette);
         if (!index)
-            throw fail("the colour at (" + std::to_string(i % image.width) + ", " + std::to_string(i / image.width) +
-                       ") is not one of the 16");
+            return fail("the colour at (" + std::to_string(i % image.width) + ", " + std::to_string(i / image.width) +
+                        ") is not one of the 16");
         image.pixels[i] = *index;
     }
     return image;

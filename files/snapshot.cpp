@@ -1,5 +1,7 @@
 #include "snapshot.h"
 
+#include <libintl.h>
+
 #include <fstream>
 
 #include "pending_file.h"
@@ -51,17 +53,20 @@ std::string picture_name(std::time_t when, std::string_view extension, int attem
 
 // The file is written once, under a temporary name, and then given the
 // first free name: two windows saving in the same second get one each.
-fs::path commit_picture(PendingFile& file, const fs::path& folder, std::time_t when, std::string_view extension) {
+Result<fs::path> commit_picture(PendingFile& file, const fs::path& folder, std::time_t when, std::string_view extension) {
     for (int attempt = 1;; ++attempt) {
         const std::string name = picture_name(when, extension, attempt);
-        if (file.commit_new(name)) return folder / name;
+        const auto committed = file.commit_new(name);
+        if (!committed) return committed.error();
+        if (*committed) return folder / name;
     }
 }
 
-fs::path save_snapshot(const IndexedImage& frame, const fs::path& folder, std::time_t when) {
-    PendingFile file(NewFileIn{folder}, "the picture");
-    encode_png(file, frame);
-    return commit_picture(file, folder, when, ".png");
+Result<fs::path> save_snapshot(const IndexedImage& frame, const fs::path& folder, std::time_t when) {
+    auto file = PendingFile::create(NewFileIn{folder}, gettext("the picture"));
+    if (!file) return file.error();
+    if (auto encoded = encode_png(**file, frame); !encoded) return encoded.error();
+    return commit_picture(**file, folder, when, ".png");
 }
 
 }  // namespace soridora

@@ -7,6 +7,7 @@
 
 #include "album.h"
 #include "catalogue.h"
+#include "outputs.h"
 #include "gif_file.h"
 #include "headless.h"
 #include "lessons.h"
@@ -17,6 +18,7 @@
 #include "recording.h"
 #include "run.h"
 #include "stages.h"
+#include "svg_file.h"
 
 namespace soridora {
 namespace {
@@ -32,10 +34,17 @@ long parse_number(const std::string& option, const std::string& value, long mini
     return number;
 }
 
+// Decimal only: digits with at most one point, so that 0x10, 1e1 or inf are refused.
+bool decimal(const std::string& value) {
+    const auto digits = std::count_if(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const auto points = std::count(value.begin(), value.end(), '.');
+    return digits > 0 && points <= 1 && std::size_t(digits + points) == value.size();
+}
+
 std::chrono::nanoseconds seconds_value(const std::string& option, const std::string& value) {
     char* end = nullptr;
     const double seconds = std::strtod(value.c_str(), &end);
-    if (value.empty() || end != value.c_str() + value.size() || !std::isfinite(seconds) || seconds < 0 || seconds > 60)
+    if (!decimal(value) || end != value.c_str() + value.size() || !std::isfinite(seconds) || seconds < 0 || seconds > 60)
         throw UsageError{option + " takes a number of seconds from 0 to 60, not '" + value + "'"};
     return std::chrono::nanoseconds(std::llround(seconds * 1e9));
 }
@@ -99,6 +108,10 @@ std::string usage_text() {
                "  --look NAME       how the files look: screen (the default) or print\n"
                "                    (white paper, darker colours apart in grey, dark text)\n"
                "  --no-text         files with the graphics alone, without the text\n"
+               "  --prompts         keep the prompts in the print look's pictures\n"
+               "  --zoom N          files' pictures N times as large, 1 to 4, each pixel a block\n"
+               "  --svg             an SVG beside each PNG of --png, --stages and --album,\n"
+               "                    sharp at any size\n"
                "  --help            show this text\n"
                "  --version         show the version\n"),
                      solid_lines().c_str()) +
@@ -170,13 +183,13 @@ HostOptions parse_options(const std::vector<std::string>& arguments) {
         } else if (option == "--pace") {
             lesson([&] { options.pace = pace_value(option, value()); });
         } else if (option == "--record") {
-            options.record_path = value();
+            options.record_path = file_name();
             if (!options.record_path.ends_with(".gif"))
                 throw UsageError{"--record writes a GIF: '" + options.record_path + "' does not end in .gif"};
         } else if (option == "--stages") {
-            options.stages_path = value();
+            options.stages_path = file_name();
         } else if (option == "--album") {
-            options.album_path = value();
+            options.album_path = file_name();
         } else if (option == "--hold") {
             options.hold = seconds_value(option, value());
         } else if (option == "--look") {
@@ -184,6 +197,12 @@ HostOptions parse_options(const std::vector<std::string>& arguments) {
             if (!look_named(options.look)) throw UsageError{"unknown look '" + options.look + "' (the looks are screen and print)"};
         } else if (option == "--no-text") {
             options.text = false;
+        } else if (option == "--prompts") {
+            options.prompt = true;
+        } else if (option == "--zoom") {
+            options.zoom = static_cast<int>(parse_number(option, value(), 1, 4));
+        } else if (option == "--svg") {
+            options.svg = true;
         } else {
             throw UsageError{formatted(gettext("unknown option '%s'"), option.c_str())};
         }
@@ -198,12 +217,17 @@ HostOptions parse_options(const std::vector<std::string>& arguments) {
     const bool writes_pictures = !options.png_path.empty() || records(options) || !options.album_path.empty();
     if ((seen.count("--look") || !options.text) && !writes_pictures)
         throw UsageError{"--look and --no-text go with --png, --record, --stages or --album"};
+    if ((options.prompt || seen.count("--zoom")) && !writes_pictures)
+        throw UsageError{gettext("--prompts and --zoom go with --png, --record, --stages or --album")};
+    if (options.svg && options.png_path.empty() && options.stages_path.empty() && options.album_path.empty())
+        throw UsageError{gettext("--svg goes with --png, --stages or --album")};
     if (seen.count("--hold") && options.record_path.empty() && options.album_path.empty())
         throw UsageError{"--hold goes with --record or --album"};
     if (!options.album_path.empty() && (options.headless || !options.keys.empty() || options.start || options.pace ||
                                         records(options) || !options.png_path.empty() ||
                                         !options.trace_path.empty() || options.fullscreen || options.scale))
-        throw UsageError{"--album makes its own runs: it goes with --look, --no-text, --hold and --pass-us alone"};
+        throw UsageError{gettext("--album makes its own runs: it goes with --look, --no-text, --prompts, --zoom, --svg, "
+                                 "--hold and --pass-us alone")};
     return options;
 }
 
@@ -212,26 +236,48 @@ HostOptions parse_options(const std::vector<std::string>& arguments) {
 // recording follows the program's nominal clock: headless, it is made
 // without waiting.
 int run_host(const HostOptions& options, void (*program)(), const WindowFactory& open_window, const TapMap* taps) {
-    if (!options.trace_path.empty() && !options.png_path.empty() && same_file(options.trace_path, options.png_path))
-        throw UsageError{"--png " + options.png_path + " and --trace " + options.trace_path + " are the same file"};
+    check_each_output_once(outputs_of(options));
     Look look = *look_named(options.look);
     look.text = options.text;
+    look.prompt = look.prompt || options.prompt;
+    const PictureForm form{look, options.zoom, options.svg};
+    auto report = [](const Error& error) {
+        std::cerr << "soridora: " << error.reason << '\n';
+        return kExitFailure;
+    };
     if (!options.album_path.empty()) {
-        make_album(options.album_path, look, options.hold, pass_time(options));
-        return kExitOk;
+        const auto made = make_album(options.album_path, form, options.hold, pass_time(options));
+        return made ? kExitOk : report(made.error());
     }
 
-    std::optional<PendingFile> trace_file, png_file, record_file;
-    if (!options.trace_path.empty()) trace_file.emplace(options.trace_path, "the trace");
-    if (!options.png_path.empty()) png_file.emplace(options.png_path, "the picture");
-    if (!options.record_path.empty()) record_file.emplace(options.record_path, "the recording");
+    // Every file and folder is opened before the run, so that one that cannot be written is named at once.
+    std::unique_ptr<PendingFile> trace_file, png_file, svg_file, record_file;
+    std::unique_ptr<PendingFolder> stages_folder;
+    std::optional<Error> cannot_open;
+    auto open = [&](auto& into, const std::string& path, const char* what, auto create) {
+        if (path.empty() || cannot_open) return;
+        auto made = create(path, what);
+        if (made) into = std::move(*made);
+        else cannot_open = made.error();
+    };
+    auto file = [](const std::string& path, std::string what) { return PendingFile::create(path, std::move(what)); };
+    open(trace_file, options.trace_path, gettext("the trace"), file);
+    open(png_file, options.png_path, gettext("the picture"), file);
+    if (options.svg) open(svg_file, options.png_path.empty() ? "" : svg_beside(options.png_path), gettext("the picture"), file);
+    open(record_file, options.record_path, gettext("the recording"), file);
+    open(stages_folder, options.stages_path, gettext("the stages"),
+         [](const std::string& path, std::string what) { return PendingFolder::create(path, std::move(what)); });
+    if (cannot_open) return report(*cannot_open);
+
     std::optional<StagePictures> stages;
-    if (!options.stages_path.empty()) stages.emplace(options.stages_path, look, "soridora");
+    if (stages_folder) stages.emplace(*stages_folder, "", form);
     std::optional<GifRecording> gif;
-    if (record_file) gif.emplace(record_file->stream(), look, options.hold);
+    if (record_file) gif.emplace(*record_file, look, options.hold, options.zoom);
+    VectorPicture vectors;
     std::vector<Recorder*> recorders;
     if (gif) recorders.push_back(&*gif);
     if (stages) recorders.push_back(&*stages);
+    if (svg_file) recorders.push_back(&vectors);
 
     std::unique_ptr<Backend> shown;
     if (options.headless) shown = std::make_unique<HeadlessBackend>(options.keys);
@@ -258,24 +304,26 @@ int run_host(const HostOptions& options, void (*program)(), const WindowFactory&
         std::cerr << "soridora: " << *run.failure << '\n';
         status = kExitFailure;
     }
-    auto keep = [&](auto write) {
-        try {
-            write();
-        } catch (const FileError& error) {
-            std::cerr << "soridora: " << error.what() << '\n';
-            status = kExitFailure;
-        }
+    auto keep = [&](const Result<void>& written) {
+        if (!written) status = report(written.error());
     };
-    if (trace_file) keep([&] { trace_file->commit(); });
-    if (png_file) keep([&] {
-        encode_png(*png_file, look.rendered(run.frame, run.graphics), *look.palette);
-        png_file->commit();
-    });
-    if (gif) keep([&] {
-        finish_recording(*gif, *record_file);
-        record_file->commit();
-    });
-    if (stages) keep([&] { stages->finish(); });
+    auto keep_all = [&](auto... steps) {
+        Result<void> written;
+        ((written ? void(written = steps()) : void()), ...);
+        keep(written);
+    };
+    if (trace_file) keep(trace_file->commit());
+    if (png_file)
+        keep_all([&] { return encode_png(*png_file, look.rendered(run.frame, run.graphics), *look.palette, options.zoom); },
+                 [&] { return png_file->commit(); });
+    if (svg_file) {
+        svg_file->stream() << vectors.svg(look, options.zoom);
+        keep(svg_file->commit());
+    }
+    if (gif) keep_all([&] { return gif->finish(); }, [&] { return record_file->commit(); });
+    if (stages)
+        keep_all([&] { return stages->write_index(worksheet_for(options.start)); },
+                 [&] { return stages_folder->commit(); });
     return status;
 }
 

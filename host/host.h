@@ -36,6 +36,9 @@ struct HostOptions {
     std::chrono::nanoseconds hold{std::chrono::seconds(2)};  // a key wait's picture in a GIF
     std::string look = "screen";       // how the files look: screen or print
     bool text = true;                  // false: files without the text
+    bool prompt = false;               // --prompts: the prompts kept in the print look's pictures
+    int zoom = 1;                      // --zoom: each pixel of a file's picture an N x N block
+    bool svg = false;                  // --svg: an SVG beside each PNG picture
 };
 
 // Exit statuses of the program.

@@ -33,6 +33,7 @@ void use_message_catalogue() {
     std::setlocale(LC_MESSAGES, "");
     bindtextdomain(kDomain, catalogue_folder().c_str());
     bind_textdomain_codeset(kDomain, "UTF-8");
+    bind_textdomain_codeset("libc", "UTF-8");  // the system's reasons (strerror), in the same language
     textdomain(kDomain);
 }
 

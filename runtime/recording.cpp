@@ -12,4 +12,9 @@ void RecordingBackend::key_wait(std::chrono::nanoseconds at) {
     if (Recorder* own = shown_.recorder()) own->key_wait(at);
 }
 
+void RecordingBackend::operation(const ScreenOperation& operation) {
+    for (Recorder* recorder : recorders_) recorder->operation(operation);
+    if (Recorder* own = shown_.recorder()) own->operation(operation);
+}
+
 }  // namespace soridora

@@ -38,6 +38,7 @@ public:
 private:
     void frame(const RecordedFrame& frame) override;
     void key_wait(std::chrono::nanoseconds at) override;
+    void operation(const ScreenOperation& operation) override;
 
     Backend& shown_;
     std::vector<Recorder*> recorders_;

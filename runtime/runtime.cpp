@@ -171,6 +171,10 @@ void Runtime::record_key_wait() {
     to->key_wait(pacer_.nominal_time());
 }
 
+void Runtime::record(const ScreenOperation& operation) {
+    if (Recorder* to = backend_.recorder()) to->operation(operation);
+}
+
 void Runtime::finish_recording() {
     settle();
     if (recorder()) present_drawn();
@@ -186,6 +190,7 @@ void Runtime::cls() {
     trace_.line("CLS");
     screen_.graphics().clear();
     screen_.text().clear();
+    record(ScreenOperation::clear());
     drawn();
 }
 
@@ -208,6 +213,7 @@ void Runtime::locate(int column, int row) {
     attend();
     if (trace_.enabled()) trace_.line(join({"LOCATE", num(column), num(row)}));
     screen_.text().locate(column, row);
+    record(ScreenOperation::locate(column, row));
 }
 
 void Runtime::print(int style, const std::string& text) {
@@ -215,6 +221,7 @@ void Runtime::print(int style, const std::string& text) {
     if (trace_.enabled()) trace_.line(join({"PRINT", num(style), Trace::quoted(text)}));
     screen_.text().print(text, colour_, attribute_);
     if (style != 2) screen_.text().end_line();
+    record(ScreenOperation::print(text, colour_, attribute_, style != 2));
     drawn();
 }
 
@@ -223,6 +230,7 @@ void Runtime::symbol(float x, float y, int magnification, int colour, int kind, 
     if (trace_.enabled())
         trace_.line(join({"SYMBOL", num(x), num(y), num(magnification), num(colour), num(kind), Trace::quoted(text)}));
     screen_.graphics().text(x, y, magnification, colour_index(colour), text, screen_.font());
+    record(ScreenOperation::symbol(x, y, magnification, colour_index(colour), text));
     drawn();
 }
 
@@ -230,6 +238,7 @@ void Runtime::line(float x1, float y1, float x2, float y2, int colour) {
     attend();
     if (trace_.enabled()) trace_.line(join({"LINE", num(x1), num(y1), num(x2), num(y2), num(colour)}));
     screen_.graphics().line(x1, y1, x2, y2, colour_index(colour));
+    record(ScreenOperation::line(x1, y1, x2, y2, colour_index(colour)));
     drawn();
 }
 
@@ -237,6 +246,7 @@ void Runtime::pset(float x, float y, int colour) {
     attend();
     if (trace_.enabled()) trace_.line(join({"PSET", num(x), num(y), num(colour)}));
     screen_.graphics().pset(x, y, colour_index(colour));
+    record(ScreenOperation::point(x, y, colour_index(colour)));
     drawn();
 }
 
@@ -245,6 +255,7 @@ void Runtime::circle(float x, float y, float radius, int colour, float ratio, fl
     if (trace_.enabled())
         trace_.line(join({"CIRCLE", num(x), num(y), num(radius), num(colour), num(ratio), num(start), num(end)}));
     screen_.graphics().arc(x, y, radius, ratio, start, end, colour_index(colour));
+    record(ScreenOperation::arc(x, y, radius, ratio, start, end, colour_index(colour)));
     drawn();
 }
 

@@ -114,6 +114,8 @@ private:
     // Where frames go to be recorded: nowhere while the opening keys are
     // typed, so that a direct start records from the solid on.
     Recorder* recorder() { return next_opening_ < opening_.size() ? nullptr : backend_.recorder(); }
+    // Recorders of operations see every one, the opening's too, to keep the whole screen.
+    void record(const ScreenOperation& operation);
     // A recorder sees the picture waited on at once, not a frame later.
     void record_key_wait();
     // How long a wait may block before a frame drawn is due; none is pending without one.

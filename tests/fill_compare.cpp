@@ -19,13 +19,12 @@ namespace {
 using soridora::Placement;
 
 int compare(const char* expected_path, const char* screenshot_path) {
-    soridora::IndexedImage expected;
-    try {
-        expected = soridora::read_png(expected_path);
-    } catch (const soridora::FileError& error) {
-        std::fprintf(stderr, "fill_compare: %s\n", error.what());
+    const auto read = soridora::read_png(expected_path);
+    if (!read) {
+        std::fprintf(stderr, "fill_compare: %s\n", read.error().reason.c_str());
         return 1;
     }
+    const soridora::IndexedImage& expected = *read;
     png_image shot{};
     shot.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&shot, screenshot_path)) {

@@ -14,7 +14,8 @@ int main(int argc, char** argv) {
     try {
         const auto gif = soridora::testing::read_gif(argv[1]);
         if (gif.pictures.empty()) throw std::runtime_error("no frame");
-        soridora::write_png(argv[2], gif.pictures.back());
+        if (auto written = soridora::write_png(argv[2], gif.pictures.back()); !written)
+            throw std::runtime_error(written.error().reason);
         std::printf("%zu frames\n", gif.pictures.size());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "gif_last_frame: %s\n", error.what());

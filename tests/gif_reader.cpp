@@ -39,9 +39,11 @@ DecodedGif read_gif(const std::string& path) {
         }
         GraphicsControlBlock control{};
         DGifSavedExtensionToGCB(gif, i, &control);
+        out.transparent.push_back(control.TransparentColor);
         for (int y = 0; y < d.Height; ++y)
             for (int x = 0; x < d.Width; ++x)
-                picture.pixels[std::size_t(d.Top + y) * picture.width + d.Left + x] = image.RasterBits[y * d.Width + x];
+                if (const GifByteType pixel = image.RasterBits[y * d.Width + x]; pixel != control.TransparentColor)
+                    picture.pixels[std::size_t(d.Top + y) * picture.width + d.Left + x] = pixel;
         out.pictures.push_back(picture);
         out.boxes.push_back({d.Left, d.Top, d.Left + d.Width, d.Top + d.Height});
         out.delays.push_back(control.DelayTime);

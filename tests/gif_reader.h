@@ -17,6 +17,7 @@ struct DecodedGif {
     std::vector<IndexedImage> pictures;  // the whole picture after each frame
     std::vector<Box> boxes;              // each frame's rectangle
     std::vector<int> delays;             // each frame's delay, in hundredths of a second
+    std::vector<int> transparent;        // each frame's transparent colour, or -1 for none
     long total_delay() const;
 };
 

@@ -56,22 +56,25 @@ Run run(void (*routine)(), const std::string& keys, const std::function<void()>&
 
 Run run_program(const std::string& keys) { return run(START, keys); }
 
+IndexedImage picture(const std::string& path, const Palette& palette) {
+    auto read = read_png(path, palette);
+    if (read) return std::move(*read);
+    ADD_FAILURE() << read.error().reason;
+    return IndexedImage{0, 0, {}};
+}
+
 ::testing::AssertionResult matches_golden(const Run& run, const std::string& name) {
     const std::string golden = std::string(SORIDORA_GOLDEN_DIR) + "/" + name + ".png";
     if (const char* update = std::getenv("SORIDORA_UPDATE_GOLDEN"); update && std::string(update) == "1") {
         if (std::getenv("CI")) return ::testing::AssertionFailure() << "SORIDORA_UPDATE_GOLDEN is refused under CI";
-        write_png(golden, run.frame);
+        if (auto written = write_png(golden, run.frame); !written) return ::testing::AssertionFailure() << written.error().reason;
         return ::testing::AssertionSuccess();
     }
-    std::string difference;
-    try {
-        difference = picture_difference(read_png(golden), run.frame);
-    } catch (const FileError& error) {
-        difference = error.what();
-    }
+    const auto read = read_png(golden);
+    const std::string difference = read ? picture_difference(*read, run.frame) : read.error().reason;
     if (difference.empty()) return ::testing::AssertionSuccess();
     const std::string actual = output_folder() + "/" + name;
-    write_png(actual + ".png", run.frame);
+    if (auto written = write_png(actual + ".png", run.frame); !written) ADD_FAILURE() << written.error().reason;
     std::ofstream(actual + ".trace") << run.joined();
     std::ofstream(actual + ".txt") << text_dump(run.text);
     return ::testing::AssertionFailure() << golden << ": " << difference << "\n  actual: " << actual << ".png, "

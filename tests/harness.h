@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "image.h"
+#include "look.h"
 #include "runtime.h"
 
 namespace soridora::testing {
@@ -45,6 +46,9 @@ std::string text_dump(const TextGrid& text);
 
 // How the actual picture differs from the expected one; empty when it does not.
 std::string picture_difference(const IndexedImage& expected, const IndexedImage& actual);
+
+// The picture of a PNG file; an empty picture, and a failure of the test, where it cannot be read.
+IndexedImage picture(const std::string& path, const Palette& palette = kPalette);
 
 // A folder of this test process's own under the build's test output, so
 // that builds tested side by side do not meet.

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <future>
 #include <optional>
 #include <sstream>
@@ -83,9 +84,24 @@ TEST(Host, ExitStatusesAndMessages) {
         {{"--album", "a", "--solid", "cone"}, kExitUsage, "--album makes its own runs"},
         {{"--headless", "--record", "/nonexistent/x.gif"}, kExitFailure,
          "cannot write the recording /nonexistent/x.gif: no such file or directory"},
-        {{"--headless", "--stages", "/dev/null/stages"}, kExitFailure, "cannot write the stages /dev/null/stages"},
+        {{"--headless", "--stages", "/dev/null/stages"}, kExitFailure, "cannot write the stages /dev/null/stages: not a directory"},
         {{"--album", "/dev/null/album"}, kExitFailure, "cannot write the album /dev/null/album"},
         {{"--record", "/nonexistent/x.gif"}, kExitFailure, "cannot write the recording"},  // before looking for a display
+        // An empty name for any option that takes one, numbers in decimal only.
+        {{"--headless", "--record", ""}, kExitUsage, "--record needs a file name"},
+        {{"--headless", "--stages", ""}, kExitUsage, "--stages needs a file name"},
+        {{"--album", ""}, kExitUsage, "--album needs a file name"},
+        {{"--headless", "--record", "x.gif", "--hold", "0x10"}, kExitUsage, "--hold takes a number of seconds from 0 to 60, not '0x10'"},
+        {{"--headless", "--record", "x.gif", "--hold", "1e1"}, kExitUsage, "not '1e1'"},
+        {{"--headless", "--record", "x.gif", "--hold", "inf"}, kExitUsage, "not 'inf'"},
+        {{"--headless", "--record", "x.gif", "--hold", " 1"}, kExitUsage, "not ' 1'"},
+        {{"--headless", "--pass-us", "0x10"}, kExitUsage, "--pass-us takes a whole number"},
+        {{"--headless", "--png", "x.png", "--zoom", "5"}, kExitUsage, "--zoom takes a whole number from 1 to 4, not '5'"},
+        {{"--headless", "--png", "x.png", "--zoom", "0x2"}, kExitUsage, "--zoom takes a whole number from 1 to 4"},
+        {{"--headless", "--zoom", "2"}, kExitUsage, "--prompts and --zoom go with --png"},
+        {{"--headless", "--prompts"}, kExitUsage, "--prompts and --zoom go with --png"},
+        {{"--headless", "--record", "x.gif", "--svg"}, kExitUsage, "--svg goes with --png, --stages or --album"},
+        {{"--album", "a", "--record", "x.gif"}, kExitUsage, "--album makes its own runs"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(host(c.arguments), c.status) << c.message;
@@ -129,7 +145,7 @@ TEST(Host, HeadlessRunWritesTraceAndPictureWhole) {
     for (std::string line; std::getline(in, line);) last = line;
     EXPECT_EQ(first, "KEY 3 \"ﾐ\"");
     EXPECT_EQ(last, "END");
-    const auto picture = read_png(png);
+    const auto picture = testing::picture(png);
     EXPECT_EQ(picture.width, 640);
     EXPECT_EQ(picture.height, 400);
     for (const auto& entry : fs::directory_iterator(dir)) EXPECT_NE(entry.path().extension(), ".part");
@@ -177,7 +193,7 @@ TEST(Host, CloseRequestAtEveryKindOfMomentEndsTheRunCleanly) {
         const auto lines = lines_of(trace);
         ASSERT_GE(lines.size(), c.trace_end.size());
         EXPECT_EQ(std::vector<std::string>(lines.end() - c.trace_end.size(), lines.end()), c.trace_end);
-        EXPECT_NO_THROW(read_png(png.string()));
+        EXPECT_TRUE(read_png(png.string()));
     }
     fs::remove_all(dir);
 }
@@ -205,10 +221,11 @@ std::vector<std::string> names_in(const fs::path& folder) {
     return names;
 }
 
-bool any_temporary_file_in(const fs::path& folder) {
+long temporaries_in(const fs::path& folder) {
     const auto names = names_in(folder);
-    return std::any_of(names.begin(), names.end(), [](const std::string& name) { return name.ends_with(".part"); });
+    return std::count_if(names.begin(), names.end(), [](const std::string& name) { return name.ends_with(".part"); });
 }
+bool any_temporary_file_in(const fs::path& folder) { return temporaries_in(folder) > 0; }
 
 // The row's folder is the working folder, so that paths and messages read as a user types them.
 class WorkingFolder {
@@ -274,6 +291,25 @@ std::optional<std::string> mount_full_disk(const fs::path& folder) {
     return std::nullopt;
 }
 
+// Runs each row of a table of targets in a folder of its own under `root`,
+// its working folder, once the row has prepared it; a row that cannot be
+// prepared here is left out, and says why.
+template <class Row, std::size_t N, class Run>
+void for_each_row(const fs::path& root, const Row (&rows)[N], Run run) {
+    for (std::size_t i = 0; i < N; ++i) {
+        const Row& row = rows[i];
+        SCOPED_TRACE(row.target);
+        const fs::path folder = root / std::to_string(i);
+        fs::create_directory(folder);
+        const WorkingFolder in(folder);
+        if (const auto why_not = row.prepare()) {
+            std::printf("left out, %s: %s\n", row.target.c_str(), why_not->c_str());
+            continue;
+        }
+        run(row);
+    }
+}
+
 // What each kind of target gets from --png and --trace: written (a regular
 // file replaced whole, a device, FIFO or socket written into), or refused
 // with a message and nothing of the user's changed.
@@ -284,7 +320,7 @@ TEST(Host, EveryKindOfTarget) {
     ASSERT_EQ(host({"--headless", "--png", (root / "title.png").string(), "--trace", (root / "title.trace").string()}),
               kExitOk);
     const std::string title_png = contents(root / "title.png"), title_trace = contents(root / "title.trace");
-    ASSERT_NO_THROW(read_png((root / "title.png").string()));
+    ASSERT_TRUE(read_png((root / "title.png").string()));
     const std::string long_name(300, 'a');
     Reader reader;
     auto none = []() -> std::optional<std::string> { return std::nullopt; };
@@ -409,16 +445,7 @@ TEST(Host, EveryKindOfTarget) {
          {"--png", "link", "--trace", "kept"}, kExitUsage, "are the same file", {"kept", "link"},
          [] { EXPECT_EQ(contents("kept"), "the file from before"); }},
     };
-    for (std::size_t i = 0; i < std::size(rows); ++i) {
-        const auto& row = rows[i];
-        SCOPED_TRACE(row.target);
-        const fs::path folder = root / std::to_string(i);
-        fs::create_directory(folder);
-        const WorkingFolder in(folder);
-        if (const auto why_not = row.prepare()) {
-            std::printf("left out, %s: %s\n", row.target.c_str(), why_not->c_str());
-            continue;
-        }
+    for_each_row(root, rows, [&](const auto& row) {
         std::vector<std::string> arguments{"--headless"};
         arguments.insert(arguments.end(), row.arguments.begin(), row.arguments.end());
         EXPECT_EQ(host(arguments), row.status) << last_error;
@@ -426,7 +453,7 @@ TEST(Host, EveryKindOfTarget) {
         else EXPECT_NE(last_error.find(row.message), std::string::npos) << last_error;
         EXPECT_EQ(names_in("."), row.left);
         row.check();
-    }
+    });
     fs::remove_all(root);
 }
 
@@ -467,6 +494,7 @@ public:
     Process& operator=(const Process&) = delete;
 
     void signal(int number) const { ::kill(pid_, number); }
+    pid_t id() const { return pid_; }
     // The status as waitpid gives it.
     int wait() {
         int status = 0;
@@ -531,6 +559,251 @@ TEST(Host, SignalsEndingAHeadlessRunLeaveNoTemporaryFile) {
         EXPECT_EQ(names_in(dir), (std::vector<std::string>{"errors", "run.png"}));
         EXPECT_EQ(contents(dir / "run.png"), "the picture from before");
     }
+}
+
+// Two outputs that name one file, or a file inside a folder another writes,
+// however the names or links lead there: refused before the run, and
+// nothing is written.
+TEST(Host, EveryOutputOnce) {
+    const fs::path root = testing::fresh_folder("outputs-once");
+    const WorkingFolder in(root);
+    fs::create_directory("pictures");
+    fs::create_symlink("pictures", "link");
+    const struct {
+        std::vector<std::string> arguments;
+        std::string message;
+    } rows[] = {
+        {{"--record", "x.gif", "--trace", "x.gif"}, "--trace x.gif and --record x.gif are the same file"},
+        {{"--record", "x.gif", "--png", "./x.gif"}, "--png ./x.gif and --record x.gif are the same file"},
+        {{"--record", "pictures/x.gif", "--png", "link/x.gif"}, "are the same file"},
+        {{"--png", "p.png", "--svg", "--trace", "p.svg"}, "--svg p.svg and --trace p.svg are the same file"},
+        {{"--stages", "st", "--png", "st/01.png"}, "--png st/01.png is inside the folder --stages st writes"},
+        {{"--stages", "st", "--trace", "st/index.html"}, "--trace st/index.html is inside the folder --stages st writes"},
+        {{"--stages", "st", "--record", "st/deep/x.gif"}, "is inside the folder --stages st writes"},
+        {{"--stages", "pictures/st", "--png", "link/st/01.png"}, "is inside the folder --stages pictures/st writes"},
+        {{"--stages", "link", "--trace", "pictures/t"}, "is inside the folder --stages link writes"},
+        {{"--stages", "st", "--png", "st"}, "are the same file"},
+    };
+    for (const auto& row : rows) {
+        std::vector<std::string> arguments{"--headless"};
+        arguments.insert(arguments.end(), row.arguments.begin(), row.arguments.end());
+        SCOPED_TRACE(row.message);
+        EXPECT_EQ(host(arguments), kExitUsage) << last_error;
+        EXPECT_NE(last_error.find(row.message), std::string::npos) << last_error;
+        EXPECT_EQ(names_in("."), (std::vector<std::string>{"link", "pictures"}));
+        EXPECT_TRUE(fs::is_empty("pictures"));
+    }
+    EXPECT_EQ(host({"--album", "album", "--pass-us", "0", "--zoom", "1"}), kExitOk) << last_error;
+}
+
+// The stage pictures and index of a run, by name, from a folder written alone.
+std::map<std::string, std::string> folder_bytes(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file()) files[entry.path().lexically_relative(folder).string()] = contents(entry.path());
+    return files;
+}
+
+// Where --stages may write, and what it leaves: a folder replaced whole, or
+// a refusal that names the folder and why, with nothing of the user's changed.
+TEST(Host, StagesFolderWrittenWholeOrRefused) {
+    char root_template[] = "/tmp/soridora-folders-XXXXXX";
+    ASSERT_NE(::mkdtemp(root_template), nullptr);
+    const fs::path root = root_template;
+    const std::vector<std::string> prism{"--headless", "--solid", "prism", "--keys", "a a a a a a"};
+    const std::vector<std::string> cone{"--headless", "--solid", "cone", "--keys", "a a"};
+    auto with = [](std::vector<std::string> arguments, const std::string& folder) {
+        arguments.insert(arguments.end(), {"--stages", folder});
+        return arguments;
+    };
+    ASSERT_EQ(host(with(cone, (root / "cone").string())), kExitOk) << last_error;
+    ASSERT_EQ(host(with(prism, (root / "prism").string())), kExitOk) << last_error;
+    const auto cone_files = folder_bytes(root / "cone"), prism_files = folder_bytes(root / "prism");
+    ASSERT_EQ(cone_files.size(), 5u);  // three stages, the index and the mark
+
+    auto none = []() -> std::optional<std::string> { return std::nullopt; };
+    const struct {
+        std::string target;
+        std::function<std::optional<std::string>()> prepare;  // why the row cannot be run
+        std::string folder;
+        int status;
+        std::string message;
+        std::function<void()> check;
+    } rows[] = {
+        {"an earlier, longer run's folder", [&] { fs::copy(root / "prism", "st"); return std::nullopt; }, "st", kExitOk, "",
+         [&] { EXPECT_EQ(folder_bytes("st"), cone_files); }},
+        {"an empty folder", [] { fs::create_directory("st"); return std::nullopt; }, "st", kExitOk, "",
+         [&] { EXPECT_EQ(folder_bytes("st"), cone_files); }},
+        {"a folder of the user's own",
+         [] {
+             fs::create_directory("st");
+             write_file("st/notes.txt", "a pupil's notes");
+             return std::nullopt;
+         },
+         "st", kExitFailure, "cannot write the stages st: it holds files that Soridora did not write",
+         [] { EXPECT_EQ(folder_bytes("st"), (std::map<std::string, std::string>{{"notes.txt", "a pupil's notes"}})); }},
+        {"an earlier run's folder with a file of the user's added",
+         [&] {
+             fs::copy(root / "prism", "st");
+             write_file("st/notes.txt", "a pupil's notes");
+             return std::nullopt;
+         },
+         "st", kExitFailure, "it holds files that Soridora did not write",
+         [&] {
+             auto expected = prism_files;
+             expected["notes.txt"] = "a pupil's notes";
+             EXPECT_EQ(folder_bytes("st"), expected);
+         }},
+        {"a file", [] { write_file("st", "a file"); return std::nullopt; }, "st", kExitFailure,
+         "cannot write the stages st: it is not a folder", [] { EXPECT_EQ(contents("st"), "a file"); }},
+        {"a link to a folder",
+         [&] {
+             fs::copy(root / "prism", "real");
+             fs::create_symlink("real", "st");
+             return std::nullopt;
+         },
+         "st", kExitFailure, "cannot write the stages st: it is a link: name the folder itself",
+         [&] { EXPECT_EQ(folder_bytes("real"), prism_files); }},
+        {"a missing parent", none, "missing/st", kExitFailure,
+         "cannot write the stages missing/st: no such file or directory", [] { EXPECT_FALSE(fs::exists("missing")); }},
+        {"a path under /proc", none, "/proc/self/st", kExitFailure, "cannot write the stages /proc/self/st: ", [] {}},
+        {"a read-only parent",
+         []() -> std::optional<std::string> {
+             if (::geteuid() == 0) return "permissions do not stop root";
+             fs::create_directory("locked");
+             fs::permissions("locked", fs::perms(0555));
+             return std::nullopt;
+         },
+         "locked/st", kExitFailure, "cannot write the stages locked/st: permission denied",
+         [] {
+             EXPECT_TRUE(fs::is_empty("locked"));
+             fs::permissions("locked", fs::perms(0755));
+         }},
+        {"a disk that fills in the middle",
+         [&]() -> std::optional<std::string> {
+             if (auto why_not = mount_full_disk("disk")) return why_not;
+             fs::remove("disk/filler");
+             fs::remove("disk/old.png");
+             fs::copy(root / "prism", "disk/st");
+             // Room for about one more picture.
+             std::ofstream filler("disk/filler", std::ios::binary);
+             const std::string block(1024, 'x');
+             while (filler.write(block.data(), std::streamsize(block.size())) && filler.flush()) {}
+             filler.close();
+             fs::resize_file("disk/filler", fs::file_size("disk/filler") - 6 * 1024);
+             return std::nullopt;
+         },
+         "disk/st", kExitFailure, "cannot write the stage picture disk/.st.",
+         [&] {
+             EXPECT_NE(last_error.find("no space left on device"), std::string::npos) << last_error;
+             EXPECT_EQ(folder_bytes("disk/st"), prism_files);
+             EXPECT_EQ(names_in("disk"), (std::vector<std::string>{"filler", "st"}));
+             ::umount2("disk", MNT_DETACH);
+         }},
+    };
+    for_each_row(root, rows, [&](const auto& row) {
+        EXPECT_EQ(host(with(cone, row.folder)), row.status) << last_error;
+        if (row.message.empty()) EXPECT_EQ(last_error, "");
+        else EXPECT_NE(last_error.find(row.message), std::string::npos) << last_error;
+        for (const auto& name : names_in(".")) EXPECT_FALSE(name.ends_with(".part")) << name;
+        row.check();
+    });
+    fs::remove_all(root);
+}
+
+// Runs of two kinds writing one folder at once, again and again: the folder
+// always holds one run's whole output, and each run succeeds.
+void writers_at_once(const std::string& option, const std::vector<std::vector<std::string>>& kinds, int writers,
+                     int rounds) {
+    const fs::path dir = testing::fresh_folder("folder-writers" + option);
+    std::vector<std::map<std::string, std::string>> alone;
+    for (std::size_t k = 0; k < kinds.size(); ++k) {
+        auto arguments = kinds[k];
+        arguments.insert(arguments.end(), {option, (dir / ("alone-" + std::to_string(k))).string()});
+        ASSERT_EQ(host(arguments), kExitOk) << last_error;
+        alone.push_back(folder_bytes(dir / ("alone-" + std::to_string(k))));
+    }
+    const fs::path shared = dir / "shared";
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        std::vector<std::unique_ptr<Process>> running;
+        for (int i = 0; i < writers; ++i) {
+            auto arguments = kinds[std::size_t(i) % kinds.size()];
+            arguments.insert(arguments.end(), {option, shared.string()});
+            running.push_back(std::make_unique<Process>(arguments, dir / ("errors-" + std::to_string(i))));
+        }
+        for (int i = 0; i < writers; ++i)
+            EXPECT_EQ(running[std::size_t(i)]->wait(), 0) << contents(dir / ("errors-" + std::to_string(i)));
+        EXPECT_NE(std::find(alone.begin(), alone.end(), folder_bytes(shared)), alone.end());
+        for (const auto& name : names_in(dir)) EXPECT_FALSE(name.ends_with(".part")) << name;
+    }
+}
+
+TEST(Host, WritersOfOneStagesFolderAtOnceLeaveOneRunsFolder) {
+    writers_at_once("--stages",
+                    {{"--headless", "--solid", "prism", "--keys", "a a a a a a"}, {"--headless", "--solid", "cone", "--keys", "a a"}},
+                    12, 10);
+}
+
+TEST(Host, WritersOfOneAlbumAtOnceLeaveOneRunsAlbum) {
+    writers_at_once("--album", {{"--look", "screen"}, {"--look", "print"}}, 6, 4);
+}
+
+std::vector<std::string> temporary_names_in(const fs::path& folder) {
+    std::vector<std::string> names = names_in(folder);
+    std::erase_if(names, [](const std::string& name) { return !name.ends_with(".part"); });
+    return names;
+}
+
+// A run killed outright (its picture's temporary file made, the run paced
+// on the real clock) leaves its temporary; the next run beside the same
+// target removes it.
+TEST(Host, TemporaryOfAKilledRunIsRemovedByTheNext) {
+    const fs::path dir = testing::fresh_folder("killed-run");
+    const std::string png = (dir / "run.png").string();
+    {
+        Process killed({"--headless", "--pass-us", "1000000", "--keys", "Enter Enter 1 Enter 1 Enter 1 Enter a a", "--png", png},
+                       dir / "errors");
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (temporary_names_in(dir).empty() && std::chrono::steady_clock::now() < give_up)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        killed.signal(SIGKILL);
+        killed.wait();
+    }
+    ASSERT_EQ(temporary_names_in(dir).size(), 1u);  // nothing ran to remove it
+    EXPECT_EQ(host({"--headless", "--png", png}), kExitOk) << last_error;
+    EXPECT_EQ(names_in(dir), (std::vector<std::string>{"errors", "run.png"}));
+}
+
+// Which temporaries beside a target a run takes for those of its own
+// killed runs: named after the target with the id of a process that is
+// gone, and, for a folder, holding the mark of one this program wrote.
+TEST(Host, TemporariesRemovedOnlyWhereTheyAreAKilledRunsOwn) {
+    const fs::path dir = testing::fresh_folder("temporaries-beside");
+    pid_t gone = 0;
+    {
+        Process ended({"--version"}, dir / "errors");
+        gone = ended.id();
+        ended.wait();
+    }
+    const std::string dead = std::to_string(gone), alive = std::to_string(::getppid());
+    auto folder = [&](const std::string& name, bool marked) {
+        fs::create_directory(dir / name);
+        write_file(dir / name / "01.png", "a picture");
+        if (marked) write_file(dir / name / ".soridora", "soridora\n");
+    };
+    folder(".st." + dead + "-abcdEFGH.part", true);        // a killed run's: removed
+    folder(".st." + alive + "-abcdEFGH.part", true);       // a live process's: kept
+    folder(".st." + dead + "-unmarked.part", false);       // no mark: kept
+    write_file(dir / (".st." + dead + "-filesABC.part"), "a killed run's file");  // removed
+    folder(".other." + dead + "-abcdEFGH.part", true);     // another target's: kept
+    write_file(dir / (".run.png." + dead + "-abcdEFGH.part"), "a killed run's picture");
+    ASSERT_EQ(host({"--headless", "--solid", "cone", "--keys", "a a", "--stages", (dir / "st").string(), "--png",
+                    (dir / "run.png").string()}), kExitOk)
+        << last_error;
+    EXPECT_EQ(temporary_names_in(dir), (std::vector<std::string>{".other." + dead + "-abcdEFGH.part",
+                                                                 ".st." + alive + "-abcdEFGH.part",
+                                                                 ".st." + dead + "-unmarked.part"}));
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 // (default 1); 1, naming the first differing pixel, otherwise.
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 
 #include "pending_file.h"
 #include "png_file.h"
@@ -14,14 +13,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     const int scale = argc == 4 ? std::atoi(argv[3]) : 1;
-    std::optional<soridora::IndexedImage> expected, actual;
-    try {
-        expected = soridora::read_png(argv[1]);
-        actual = soridora::read_png(argv[2]);
-    } catch (const soridora::FileError& error) {
-        std::fprintf(stderr, "png_compare: %s\n", error.what());
-        return 1;
-    }
+    const auto expected = soridora::read_png(argv[1]), actual = soridora::read_png(argv[2]);
+    for (const auto* read : {&expected, &actual})
+        if (!*read) {
+            std::fprintf(stderr, "png_compare: %s\n", read->error().reason.c_str());
+            return 1;
+        }
     if (scale < 1 || expected->width * scale != actual->width || expected->height * scale != actual->height) {
         std::fprintf(stderr, "png_compare: %dx%d against %dx%d\n", expected->width, expected->height, actual->width,
                      actual->height);

@@ -71,15 +71,17 @@ TEST_F(Snapshot, NamedByTheTimeAndNeverOverwritten) {
     const std::time_t when = std::mktime(&moment);
     std::ofstream(folder / "soridora-20261222-090507-2.png") << "a pupil's own file";
 
-    const fs::path first = save_snapshot(frame, folder, when), second = save_snapshot(frame, folder, when);
+    const fs::path first = save_snapshot(frame, folder, when).value(), second = save_snapshot(frame, folder, when).value();
     EXPECT_EQ(first, folder / "soridora-20261222-090507.png");
     EXPECT_EQ(second, folder / "soridora-20261222-090507-3.png");
-    EXPECT_EQ(read_png(first.string()), frame);
+    EXPECT_EQ(testing::picture(first.string()), frame);
     std::ifstream kept(folder / "soridora-20261222-090507-2.png");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "a pupil's own file");
     for (const auto& entry : fs::directory_iterator(folder)) EXPECT_NE(entry.path().extension(), ".part");
 
-    EXPECT_THROW(save_snapshot(frame, root_ / "missing", when), FileError);
+    const auto missing = save_snapshot(frame, root_ / "missing", when);
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().reason, "cannot write the picture " + (root_ / "missing").string() + ": no such file or directory");
 }
 
 // Windows saving in the same second, at once: each picture gets its own name
@@ -96,13 +98,13 @@ TEST_F(Snapshot, SavesInTheSameSecondAtOnceEachGetANameOfTheirOwn) {
     for (int i = 0; i < kSavers; ++i)
         savers.emplace_back([&, i] {
             start.arrive_and_wait();
-            saved[i] = save_snapshot(frames[i], folder, when);
+            saved[i] = save_snapshot(frames[i], folder, when).value();
         });
     for (auto& saver : savers) saver.join();
 
     std::set<fs::path> names(saved.begin(), saved.end());
     EXPECT_EQ(names.size(), std::size_t(kSavers));
-    for (int i = 0; i < kSavers; ++i) EXPECT_EQ(read_png(saved[i].string()), frames[i]) << saved[i];
+    for (int i = 0; i < kSavers; ++i) EXPECT_EQ(testing::picture(saved[i].string()), frames[i]) << saved[i];
     std::set<fs::path> in_folder;
     for (const auto& entry : fs::directory_iterator(folder)) in_folder.insert(entry.path());
     EXPECT_EQ(in_folder, names);

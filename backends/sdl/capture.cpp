@@ -16,17 +16,17 @@ namespace soridora {
 // A recording made under a temporary name in the pictures folder and
 // named, never over another file, when it stops.
 struct Capture::Recording {
-    Recording(std::filesystem::path in, std::time_t when)
-        : folder(std::move(in)), started(when), file(NewFileIn{folder}, "the recording"), gif(file.stream()) {}
+    Recording(std::filesystem::path in, std::time_t when, std::unique_ptr<PendingFile> written)
+        : folder(std::move(in)), started(when), file(std::move(written)), gif(*file) {}
     std::filesystem::path folder;
     std::time_t started;
-    PendingFile file;
+    std::unique_ptr<PendingFile> file;
     GifRecording gif;
 };
 
 namespace {
 
-void report(const FileError& error) { std::fprintf(stderr, "soridora: %s\n", error.what()); }
+void report(const Error& error) { std::fprintf(stderr, "soridora: %s\n", error.reason.c_str()); }
 
 }  // namespace
 
@@ -47,44 +47,39 @@ void Capture::shown(const IndexedImage& frame, const Box& changed) {
 }
 
 void Capture::save_picture() {
-    try {
-        const auto path = save_snapshot(shown_, pictures_folder(std::getenv), std::time(nullptr));
-        std::fputs("soridora: ", stderr);
-        std::fprintf(stderr, gettext("saved the picture as %s\n"), path.c_str());
-        saved_(path);
-    } catch (const FileError& error) {
-        report(error);
-    }
+    const auto path = save_snapshot(shown_, pictures_folder(std::getenv), std::time(nullptr));
+    if (!path) return report(path.error());
+    std::fputs("soridora: ", stderr);
+    std::fprintf(stderr, gettext("saved the picture as %s\n"), path->c_str());
+    saved_(*path);
 }
 
 void Capture::toggle_recording() {
     if (recording_) return stop_recording();
-    try {
-        recording_ = std::make_unique<Recording>(pictures_folder(std::getenv), std::time(nullptr));
+    const auto folder = pictures_folder(std::getenv);
+    auto file = PendingFile::create(NewFileIn{folder}, gettext("the recording"));
+    if (file) {
+        recording_ = std::make_unique<Recording>(folder, std::time(nullptr), std::move(*file));
         recording_->gif.start_from(shown_);
         std::fputs("soridora: ", stderr);
         std::fprintf(stderr, gettext("recording into the folder %s\n"), recording_->folder.c_str());
-    } catch (const FileError& error) {
-        recording_.reset();
-        report(error);
+    } else {
+        report(file.error());
     }
     marked_();
 }
 
 void Capture::stop_recording() {
-    try {
-        finish_recording(recording_->gif, recording_->file);
-        const auto path = commit_picture(recording_->file, recording_->folder, recording_->started, ".gif");
-        recording_.reset();
-        std::fputs("soridora: ", stderr);
-        std::fprintf(stderr, gettext("saved the recording as %s\n"), path.c_str());
-        marked_();
-        saved_(path);
-    } catch (const FileError& error) {
-        report(error);
-        recording_.reset();
-        marked_();
-    }
+    const auto path = [&]() -> Result<std::filesystem::path> {
+        if (auto finished = recording_->gif.finish(); !finished) return finished.error();
+        return commit_picture(*recording_->file, recording_->folder, recording_->started, ".gif");
+    }();
+    recording_.reset();
+    marked_();
+    if (!path) return report(path.error());
+    std::fputs("soridora: ", stderr);
+    std::fprintf(stderr, gettext("saved the recording as %s\n"), path->c_str());
+    saved_(*path);
 }
 
 void Capture::frame(const RecordedFrame& frame) {
@@ -97,11 +92,13 @@ void Capture::key_wait(std::chrono::nanoseconds at) {
     stop_if_failed();
 }
 
-// A recording that cannot be written (a full disk) stops; the program goes on.
+// A recording that cannot be written (a full disk) stops at the frame that
+// failed, and its mark goes with it; the program goes on.
 void Capture::stop_if_failed() {
-    if (!recording_->gif.failed()) return;
+    const auto& failure = recording_->gif.failure();
+    if (!failure) return;
     std::fputs("soridora: ", stderr);
-    std::fprintf(stderr, gettext("the recording into %s stopped: writing failed\n"), recording_->folder.c_str());
+    std::fprintf(stderr, gettext("the recording stopped: %s\n"), failure->reason.c_str());
     recording_.reset();
     marked_();
 }

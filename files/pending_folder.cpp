@@ -1,0 +1,207 @@
+#include "pending_folder.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <libintl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <set>
+#include <sstream>
+
+#include "pending_file.h"
+#include "temporaries.h"
+
+namespace soridora {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kMarkFirstLine = "soridora";
+
+// The mark: its first line, then each file and folder ("NAME/") it holds.
+bool write_mark(const fs::path& folder, const std::vector<std::string>& kept) {
+    std::string text = std::string(kMarkFirstLine) + "\n";
+    for (const auto& name : kept) text += name + "\n";
+    const int descriptor = ::open((folder / kFolderMark).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (descriptor < 0) return false;
+    bool written = ::write(descriptor, text.data(), text.size()) == ssize_t(text.size());
+    written = ::fsync(descriptor) == 0 && written;
+    return ::close(descriptor) == 0 && written;
+}
+
+// The names a folder's mark lists; none where it has no mark.
+std::set<std::string> marked(int folder) {
+    std::set<std::string> names;
+    const int descriptor = ::openat(folder, kFolderMark, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (descriptor < 0) return names;
+    std::string text;
+    char chunk[4096];
+    for (ssize_t got; (got = ::read(descriptor, chunk, sizeof chunk)) > 0;) text.append(chunk, std::size_t(got));
+    ::close(descriptor);
+    std::istringstream lines(text);
+    std::string line;
+    if (!std::getline(lines, line) || line != kMarkFirstLine) return names;
+    while (std::getline(lines, line)) names.insert(line);
+    return names;
+}
+
+// Whether everything in the open folder (as `prefix`) is listed.  The walk
+// holds the folder open, so that it sees one folder even where another run
+// puts its own in place meanwhile.
+bool all_listed(int folder, const std::string& prefix, const std::set<std::string>& names) {
+    DIR* listing = ::fdopendir(::dup(folder));
+    if (!listing) return false;
+    bool listed = true;
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        if (prefix.empty() && name == kFolderMark) continue;
+        struct stat status {};
+        if (::fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+            listed = false;
+            break;
+        }
+        if (!S_ISDIR(status.st_mode)) {
+            listed = names.contains(prefix + name);
+        } else {
+            const int inner = ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            listed = inner >= 0 && names.contains(prefix + name + "/") && all_listed(inner, prefix + name + "/", names);
+            if (inner >= 0) ::close(inner);
+        }
+        if (!listed) break;
+    }
+    ::closedir(listing);
+    return listed;
+}
+
+// What stands at a folder's place: one that may be replaced, one that may
+// not, or one that another run moved away while it was looked at (its
+// files vanish as that run removes it).
+enum class Found { Replaceable, Foreign, Moved };
+
+Found examine(const fs::path& path) {
+    const int folder = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder < 0) return errno == ENOENT ? Found::Moved : Found::Foreign;
+    struct stat opened {}, now {};
+    const bool replaceable = ::fstat(folder, &opened) == 0 && all_listed(folder, "", marked(folder));
+    ::close(folder);
+    if (replaceable) return Found::Replaceable;
+    if (::lstat(path.c_str(), &now) != 0 || now.st_ino != opened.st_ino || now.st_dev != opened.st_dev) return Found::Moved;
+    return Found::Foreign;
+}
+
+// Looks again while other runs keep replacing the folder.
+Found examine_settled(const fs::path& path) {
+    Found found = examine(path);
+    for (int attempt = 0; found == Found::Moved && attempt < 100; ++attempt) found = examine(path);
+    return found;
+}
+
+}  // namespace
+
+bool replaceable_folder(const fs::path& path) { return examine_settled(path) == Found::Replaceable; }
+
+namespace {
+
+// A replaced folder goes only where it still holds nothing but what its mark lists.
+void remove_replaced(const fs::path& folder) {
+    std::error_code error;
+    if (replaceable_folder(folder)) fs::remove_all(folder, error);
+}
+
+}  // namespace
+
+Result<std::unique_ptr<PendingFolder>> PendingFolder::create(const fs::path& target, std::string what) {
+    std::unique_ptr<PendingFolder> folder(new PendingFolder(target, std::move(what)));
+    if (target.empty()) return folder->failure(reason(ENOENT));
+    const fs::path name = target.filename();
+    if (name.empty() || name == "." || name == "..") return folder->failure(gettext("name the folder itself"));
+    struct stat status {};
+    if (::lstat(target.c_str(), &status) == 0) {
+        if (S_ISLNK(status.st_mode)) return folder->failure(gettext("it is a link: name the folder itself"));
+        if (!S_ISDIR(status.st_mode)) return folder->failure(gettext("it is not a folder"));
+        if (!replaceable_folder(target)) return folder->failure(gettext("it holds files that Soridora did not write"));
+    } else if (errno != ENOENT) {
+        return folder->failure(reason(errno));
+    }
+    remove_stale_temporaries(target);
+    const SignalsHeld held;
+    folder->temporary_ = temporary_name(target.parent_path(), name.string());
+    if (::mkdir(folder->temporary_.c_str(), 0777) != 0) {
+        const int error = errno;
+        folder->temporary_.clear();
+        return folder->failure(reason(error));
+    }
+    enlist_folder(folder->temporary_.c_str());
+    folder->listed_.push_back(std::make_unique<std::string>((folder->temporary_ / kFolderMark).string()));
+    enlist_file(folder->listed_.back()->c_str());
+    if (!write_mark(folder->temporary_, {})) return folder->failure(reason(errno));
+    return folder;
+}
+
+PendingFolder::~PendingFolder() {
+    if (committed_ || temporary_.empty()) return;
+    const SignalsHeld held;
+    std::error_code error;
+    fs::remove_all(temporary_, error);
+    for (const auto& path : listed_) delist(path->c_str());
+    delist(temporary_.c_str());
+}
+
+Error PendingFolder::failure(const std::string& why) const { return cannot_write(what_, target_.string(), why); }
+
+Result<void> PendingFolder::make_folder(const fs::path& relative) {
+    const SignalsHeld held;
+    listed_.push_back(std::make_unique<std::string>((temporary_ / relative).string()));
+    if (::mkdir(listed_.back()->c_str(), 0777) != 0) return failure(reason(errno));
+    enlist_folder(listed_.back()->c_str());
+    kept_.push_back(relative.string() + "/");
+    return {};
+}
+
+void PendingFolder::keep(const fs::path& relative) {
+    const SignalsHeld held;
+    listed_.push_back(std::make_unique<std::string>((temporary_ / relative).string()));
+    enlist_file(listed_.back()->c_str());
+    kept_.push_back(relative.string());
+}
+
+// The folder takes the target's name in one step: where there is none, a
+// rename that replaces nothing; where there is one of ours, an exchange of
+// the two, after which the old one, now under the temporary name, is
+// removed.  Another run that puts its folder in place meanwhile makes this
+// one try again.
+Result<void> PendingFolder::commit() {
+    if (!write_mark(temporary_, kept_)) return failure(reason(errno));
+    const SignalsHeld held;
+    bool placed = false;
+    for (int attempt = 0; attempt < 1000 && !placed; ++attempt) {
+        if (::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE) == 0) {
+            placed = true;
+            break;
+        }
+        if (errno != EEXIST && errno != ENOTEMPTY) return failure(reason(errno));
+        struct stat status {};
+        if (::lstat(target_.c_str(), &status) != 0) continue;  // gone meanwhile
+        if (!S_ISDIR(status.st_mode)) return failure(gettext("it is not a folder"));
+        const Found found = examine(target_);
+        if (found == Found::Moved) continue;
+        if (found == Found::Foreign) return failure(gettext("it holds files that Soridora did not write"));
+        if (::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) == 0) {
+            remove_replaced(temporary_);
+            placed = true;
+            break;
+        }
+        if (errno != ENOENT) return failure(reason(errno));
+    }
+    if (!placed) return failure(reason(EBUSY));
+    committed_ = true;
+    for (const auto& path : listed_) delist(path->c_str());
+    delist(temporary_.c_str());
+    return {};
+}
+
+}  // namespace soridora
