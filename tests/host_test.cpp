@@ -801,9 +801,10 @@ TEST(Host, TemporariesRemovedOnlyWhereTheyAreAKilledRunsOwn) {
     ASSERT_EQ(host({"--headless", "--solid", "cone", "--keys", "a a", "--stages", (dir / "st").string(), "--png",
                     (dir / "run.png").string()}), kExitOk)
         << last_error;
-    EXPECT_EQ(temporary_names_in(dir), (std::vector<std::string>{".other." + dead + "-abcdEFGH.part",
-                                                                 ".st." + alive + "-abcdEFGH.part",
-                                                                 ".st." + dead + "-unmarked.part"}));
+    std::vector<std::string> kept{".other." + dead + "-abcdEFGH.part", ".st." + alive + "-abcdEFGH.part",
+                                  ".st." + dead + "-unmarked.part"};
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(temporary_names_in(dir), kept);
 }
 
 }  // namespace
