@@ -110,7 +110,7 @@ fuzz: setup-checked
 # projector's size with a window manager (for fullscreen), then the web
 # page's in headless Chromium; a missed target fails.
 bench: setup-test build web
-	xvfb-run -a -s "-screen 0 1920x1080x24" sh -c "openbox >/dev/null 2>&1 & ./$(BUILD_DIR)/bench/soridora_bench"
+	xvfb-run -a -s "-screen 0 1920x1080x24 -screen 1 3840x2160x24" sh -c "openbox >/dev/null 2>&1 & ./$(BUILD_DIR)/bench/soridora_bench"
 	@echo
 	node bench/page_bench.mjs $(WEB_DIR)
 
