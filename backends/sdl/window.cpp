@@ -16,7 +16,7 @@
 #include <utility>
 
 #include "capture.h"
-#include "input_ready.h"
+#include "display_input.h"
 #include "pending_file.h"
 #include "sdl_handles.h"
 #include "sdl_keys.h"
@@ -114,7 +114,7 @@ public:
         if (options.fullscreen) SDL_SetWindowFullscreen(window_.get(), SDL_WINDOW_FULLSCREEN_DESKTOP);
         set_icon(options.icon);
         picture_.emplace(window_.get(), fixed_scale_);
-        input_ready_.emplace(window_.get());
+        input_.emplace(window_.get());
         SDL_DisplayMode mode;
         if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
             frame_interval_ = std::chrono::nanoseconds(1'000'000'000 / mode.refresh_rate);
@@ -123,9 +123,11 @@ public:
         Sound::open();
     }
 
+    ~WindowBackend() override { up_ = false; }
+
     // What the display has for the window, taken in only where it has something.
     void gather_events(EventSink& sink) override {
-        if ((*input_ready_)()) SDL_PumpEvents();
+        if (input_->pending()) SDL_PumpEvents();
         SDL_Event event;
         while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(event, sink);
         fit_to_frame();
@@ -144,9 +146,11 @@ public:
         // The frame comes with no event of its own.
         if (frame_until_ && (!timeout || *timeout > kFrameLook)) timeout = kFrameLook;
         SDL_Event event;
-        const bool arrived =
-            timeout ? SDL_WaitEventTimeout(&event, static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(*timeout).count()))
-                    : SDL_WaitEvent(&event);
+        bool arrived = false;
+        if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 0 && !input_->pending() &&
+            !input_->wait(timeout))
+            arrived = timeout ? SDL_WaitEventTimeout(&event, static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(*timeout).count()))
+                              : SDL_WaitEvent(&event);
         if (notice_until_ && Clock::now() >= *notice_until_) {
             notice_until_.reset();
             marks_.notice.clear();
@@ -338,6 +342,7 @@ private:
         SDL_Event quit{};
         quit.type = SDL_QUIT;
         SDL_PushEvent(&quit);
+        if (input_) input_->wake();
         return true;
     }};
     Subsystem video_ = Subsystem::video();
@@ -350,7 +355,7 @@ private:
     bool redraw_asked_ = false;  // the window is to be drawn whole again
     WindowHandle window_;
     std::optional<WindowPicture> picture_;
-    std::optional<InputReady> input_ready_;
+    std::optional<DisplayInput> input_;
     Marks marks_;  // the pause and the notice; the recording's mark comes from the capture
     std::optional<Clock::time_point> notice_until_;
     Capture capture_{[this](const std::filesystem::path& path) { show_saved(path); },

@@ -1,0 +1,37 @@
+// The display's input, asked for and waited on without SDL's own loop: SDL
+// asks the display server each time it polls, a system call or two, and a
+// paced animation polls many times a frame; its wait pumps the display once
+// more on the way.  On X the window looks at the connection itself; on
+// other displays it leaves both to SDL.
+#pragma once
+
+#include <SDL.h>
+
+#include <chrono>
+#include <optional>
+
+namespace soridora {
+
+class DisplayInput {
+public:
+    explicit DisplayInput(SDL_Window* window);
+    ~DisplayInput();
+    DisplayInput(const DisplayInput&) = delete;
+    DisplayInput& operator=(const DisplayInput&) = delete;
+
+    // True where the display may have input that SDL has not taken in yet.
+    bool pending();
+    // Blocks until the display has input, wake() is called or the timeout
+    // passes (none: however long it takes).  False where the window cannot
+    // wait on the display itself: SDL's wait is to be used.
+    bool wait(std::optional<std::chrono::nanoseconds> timeout);
+    // Ends a wait from another thread (an event pushed into SDL's queue).
+    void wake();
+
+private:
+    void* display_ = nullptr;  // the X connection, or none where the display is not X
+    int descriptor_ = -1;      // its socket
+    int woken_ = -1;           // an eventfd that wake() writes
+};
+
+}  // namespace soridora
