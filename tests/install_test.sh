@@ -20,7 +20,10 @@ for file in bin/soridora share/locale/ja/LC_MESSAGES/soridora.mo share/man/man1/
 done
 [ "$(find "$prefix" -type f | wc -l)" -eq "$(($(grep -c "" "$record") + 1))" ] ||
     { echo "the record does not list every installed file"; exit 1; }
-LANGUAGE=ja LANG=C.UTF-8 "$prefix/bin/soridora" --help | grep -q '^使い方: soridora' ||
+# The whole help is read before it is searched: grep -q would stop reading at
+# the first match and, under pipefail, the program's broken pipe would count.
+help=$(LANGUAGE=ja LANG=C.UTF-8 "$prefix/bin/soridora" --help)
+grep -q '^使い方: soridora' <<<"$help" ||
     { echo "the installed program does not find its Japanese catalogue"; exit 1; }
 
 make -s -C "$source" uninstall PREFIX="$prefix" INSTALLED="$record" >"$out/uninstall.log"

@@ -153,7 +153,8 @@ for macros in "" -mja; do
     [ -z "$warnings" ] || fail "groff -k $macros warns on ja/soridora.1:" "$warnings"
 done
 # The Japanese page read as Japanese: its headings come out whole.
-groff -k -man -Tutf8 -P-cbou "$source/data/man/ja/soridora.1" 2>/dev/null | grep -qx 'オプション' ||
+japanese=$(groff -k -man -Tutf8 -P-cbou "$source/data/man/ja/soridora.1" 2>/dev/null)
+grep -qx 'オプション' <<<"$japanese" ||
     fail "ja/soridora.1 does not come out as Japanese text"
 
 [ $failures -eq 0 ] || { echo "$failures problems with the manual pages"; exit 1; }

@@ -85,6 +85,8 @@ done
 "$root/bin/soridora" --headless --keys "2 Enter Enter Enter Enter Enter a a" --png "$out/run.png"
 [ -s "$out/run.png" ] || { echo "the unpacked program wrote no picture"; exit 1; }
 # Its catalogue found beside it, wherever the package is unpacked.
-LANGUAGE=ja LANG=C.UTF-8 "$root/bin/soridora" --help | grep -q '^使い方: soridora' ||
+# Read whole before it is searched (grep -q stops early, and pipefail would count the broken pipe).
+help=$(LANGUAGE=ja LANG=C.UTF-8 "$root/bin/soridora" --help)
+grep -q '^使い方: soridora' <<<"$help" ||
     { echo "the unpacked program does not find its Japanese catalogue"; exit 1; }
 echo "the package installs and runs"
