@@ -39,6 +39,7 @@ bool encode(std::ostream& out, const IndexedImage& image, const Palette& colours
         return false;
     }
     png_set_write_fn(png, &out, write_to_stream, flush_stream);
+    png_set_compression_level(png, 3);  // quicker than the default, for files about a fifth larger
     png_set_IHDR(png, info, width, image.height * zoom, 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color palette[16];
