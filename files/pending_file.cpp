@@ -100,7 +100,7 @@ Result<std::unique_ptr<PendingFile>> PendingFile::create(std::string path, std::
 }
 
 Result<std::unique_ptr<PendingFile>> PendingFile::create(const NewFileIn& place, std::string what) {
-    std::unique_ptr<PendingFile> file(new PendingFile(place.folder.string(), std::move(what)));
+    std::unique_ptr<PendingFile> file(new PendingFile((place.folder / place.meant_name).string(), std::move(what)));
     if (auto opened = file->open_temporary(place.folder, "soridora", -1); !opened) return opened.error();
     return file;
 }

@@ -41,9 +41,11 @@ private:
     int error_ = 0;
 };
 
-// A new file's place: in `folder`, under a name given when it is finished.
+// A new file's place: in `folder`, under a name given when it is finished;
+// meanwhile messages name it by the name it is meant to take.
 struct NewFileIn {
     std::filesystem::path folder;
+    std::string meant_name;
 };
 
 // "cannot write WHAT PATH: WHY", in the user's language; `what` is translated already.

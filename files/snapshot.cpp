@@ -63,7 +63,7 @@ Result<fs::path> commit_picture(PendingFile& file, const fs::path& folder, std::
 }
 
 Result<fs::path> save_snapshot(const IndexedImage& frame, const fs::path& folder, std::time_t when) {
-    auto file = PendingFile::create(NewFileIn{folder}, gettext("the picture"));
+    auto file = PendingFile::create(NewFileIn{folder, picture_name(when, ".png", 1)}, gettext("the picture"));
     if (!file) return file.error();
     if (auto encoded = encode_png(**file, frame); !encoded) return encoded.error();
     return commit_picture(**file, folder, when, ".png");

@@ -81,7 +81,8 @@ TEST_F(Snapshot, NamedByTheTimeAndNeverOverwritten) {
 
     const auto missing = save_snapshot(frame, root_ / "missing", when);
     ASSERT_FALSE(missing);
-    EXPECT_EQ(missing.error().reason, "cannot write the picture " + (root_ / "missing").string() + ": no such file or directory");
+    EXPECT_EQ(missing.error().reason, "cannot write the picture " + (root_ / "missing" / "soridora-20261222-090507.png").string() +
+                                          ": no such file or directory");  // the file, by the name it was to take
 }
 
 // Windows saving in the same second, at once: each picture gets its own name

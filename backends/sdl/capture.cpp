@@ -57,9 +57,10 @@ void Capture::save_picture() {
 void Capture::toggle_recording() {
     if (recording_) return stop_recording();
     const auto folder = pictures_folder(std::getenv);
-    auto file = PendingFile::create(NewFileIn{folder}, gettext("the recording"));
+    const std::time_t now = std::time(nullptr);
+    auto file = PendingFile::create(NewFileIn{folder, picture_name(now, ".gif", 1)}, gettext("the recording"));
     if (file) {
-        recording_ = std::make_unique<Recording>(folder, std::time(nullptr), std::move(*file));
+        recording_ = std::make_unique<Recording>(folder, now, std::move(*file));
         recording_->gif.start_from(shown_);
         std::fputs("soridora: ", stderr);
         std::fprintf(stderr, gettext("recording into the folder %s\n"), recording_->folder.c_str());
