@@ -23,6 +23,9 @@ SjisChar next_char(std::string_view text, std::size_t& pos);
 // Unicode scalar of a character, or 0 when code page 932 has none for it.
 std::uint32_t unicode_of(std::uint16_t code);
 
+// Appends a Unicode scalar to `out` in UTF-8.
+void append_utf8(std::string& out, std::uint32_t scalar);
+
 // The text as UTF-8 for traces: bytes below 0x20, '"', '\\' and bytes that
 // decode to nothing are written as \xNN.
 std::string trace_text(std::string_view sjis);

@@ -31,6 +31,7 @@ EM_JS(void, page_beep, (double frequency, double seconds, double fade, double lo
 EM_JS(void, page_set_icon, (const std::uint32_t* pixels, int width, int height),
       { soridoraProgram.setIcon(HEAPU8.subarray(pixels, pixels + width * height * 4), width, height); });
 EM_JS(void, page_show_paused, (int paused), { soridoraProgram.showPaused(paused); });
+EM_JS(void, page_say, (const char* text), { soridoraProgram.say(UTF8ToString(text)); });
 EM_JS(double, page_pass_us, (), { return soridoraProgram.passUs(); });
 EM_JS(void, page_tell_ended, (int status), { soridoraProgram.ended(status); });
 EM_JS(int, page_address_text, (const char* name, char* out, int size), {
@@ -89,6 +90,11 @@ public:
 
     void beep() override { page_beep(beep::kFrequency, beep::kSeconds, beep::kFadeSeconds, beep::kLoudness); }
     void show_paused(bool paused) override { page_show_paused(paused); }
+    void key_wait_spoken(const std::string& text) override {
+        if (text == spoken_) return;
+        spoken_ = text;
+        page_say(text.c_str());
+    }
 
     static std::chrono::nanoseconds to_pass_time(double pass_us) {
         return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double, std::micro>(pass_us));
@@ -98,6 +104,7 @@ private:
     double pass_us_ = page_pass_us();
     inline static const PixelColours kColours = rgba_colours();
     std::vector<std::uint32_t> rgba_;  // the changed box in the canvas's byte order
+    std::string spoken_;               // what the page's live region says
 };
 
 }  // namespace

@@ -19,6 +19,7 @@
 //                  { beep: [frequency, seconds, fade, loudness] }
 //                  { icon: [rgba, width, height] }
 //                  { paused }                    the program's clock held or going
+//                  { spoken }                    the prompt or the highlighted item, at a key wait
 //                  { paceInForce }               microseconds a pass, when it changes
 //                  { picture: id, blob }         the picture asked for
 //                  { notice }                    a line to show for a while
@@ -180,6 +181,7 @@ function startProgram(canvas, port, search, wasm) {
     beep(frequency, seconds, fade, loudness) { tell({ beep: [frequency, seconds, fade, loudness] }); },
     setIcon(rgba, width, height) { tell({ icon: [rgba.slice(), width, height] }); },
     showPaused(paused) { tell({ paused: !!paused }); },
+    say(text) { tell({ spoken: text }); },
     // The pace chosen on the page, else ?pass-us=N as on the command line,
     // else ?pace=F on 10 microseconds, else 10.
     passUs() {

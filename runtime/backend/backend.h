@@ -12,6 +12,7 @@
 //   frame_interval  the display's frame time: frames come no faster;
 //   beep            a short tone (beep.h), or nothing where there is no sound;
 //   show_paused     a mark outside the picture while the program is paused;
+//   key_wait_spoken what a screen reader is to say at a key wait (spoken.h);
 //   pass_timed_input  input timed in passes of the program's pauses instead
 //                   of in time (scripted input), or none;
 //   recorder        where frames and key waits go while something records
@@ -22,6 +23,7 @@
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
+#include <string>
 
 #include "host_key.h"
 #include "image.h"
@@ -78,6 +80,7 @@ public:
     virtual std::chrono::nanoseconds frame_interval() const { return std::chrono::nanoseconds(1'000'000'000 / 60); }
     virtual void beep() {}
     virtual void show_paused(bool /*paused*/) {}
+    virtual void key_wait_spoken(const std::string& /*text*/) {}
     virtual PassTimedInput* pass_timed_input() { return nullptr; }
     virtual Recorder* recorder() { return nullptr; }
 };

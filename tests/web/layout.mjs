@@ -161,6 +161,14 @@ try {
     check(JSON.stringify(names) === JSON.stringify(expected), `the controls' names: ${names.join(' ')}`);
     const tokens = await page.evaluate(() => [...document.querySelectorAll('#keybar button')].map(b => b.dataset.token).join(' '));
     check(tokens === 'Up Down 1 2 3 4 5 Enter', `the key bar's tokens: ${tokens}`);
+    // The live region says the highlighted item, and the prompt, as text.
+    const spoken = () => page.evaluate(() => document.getElementById('spoken').textContent);
+    check(await spoken() === '母線の移動シミュ－レション', `the live region at the title: ${await spoken()}`);
+    await page.locator('#keybar [data-token="Down"]').tap();
+    await idle(page);
+    check(await spoken() === '底面の移動シミュ－レション', `the live region after 下: ${await spoken()}`);
+    await page.locator('#keybar [data-token="Up"]').tap();
+    await idle(page);
     // Tab goes from the picture to the tools and back to the picture.
     const focused = [];
     for (let i = 0; i < names.length + 1; ++i) {
