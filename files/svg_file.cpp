@@ -31,18 +31,13 @@ std::string number(double v) {
     return out == "-0" ? "0" : out;
 }
 
-void append_utf8(std::string& out, std::uint32_t scalar) {
+// A character of SVG text: XML's own characters escaped, control characters as blanks.
+void append_xml_text(std::string& out, std::uint32_t scalar) {
     if (scalar == '&') out += "&amp;";
     else if (scalar == '<') out += "&lt;";
     else if (scalar == '>') out += "&gt;";
     else if (scalar < 0x20) out += ' ';
-    else if (scalar < 0x80) out += char(scalar);
-    else if (scalar < 0x800) out += {char(0xC0 | scalar >> 6), char(0x80 | (scalar & 0x3F))};
-    else if (scalar < 0x10000)
-        out += {char(0xE0 | scalar >> 12), char(0x80 | (scalar >> 6 & 0x3F)), char(0x80 | (scalar & 0x3F))};
-    else
-        out += {char(0xF0 | scalar >> 18), char(0x80 | (scalar >> 12 & 0x3F)), char(0x80 | (scalar >> 6 & 0x3F)),
-                char(0x80 | (scalar & 0x3F))};
+    else append_utf8(out, scalar);
 }
 
 bool finite(std::initializer_list<float> values) {
@@ -143,7 +138,7 @@ std::string VectorPicture::svg(const Look& look, int zoom) const {
             int cells = 0;
             for (std::size_t pos = 0; pos < s.text.size();) {
                 const SjisChar ch = next_char(s.text, pos);
-                append_utf8(utf8, unicode_of(ch.code));
+                append_xml_text(utf8, unicode_of(ch.code));
                 cells += ch.cells;
             }
             out += text_element(pixel(s.x), pixel(s.y), cells, std::min(s.magnification, 64), colour(palette, s.colour), utf8);
@@ -164,7 +159,7 @@ std::string VectorPicture::svg(const Look& look, int zoom) const {
                     const bool cell_blank = cell.code == ' ' && cell.part == Cell::Part::Single;
                     if (cell.colour != first.colour || (cell.attribute == kAttributeReverse) != reverse || cell_blank != blank)
                         break;
-                    if (cell.part != Cell::Part::Trail) append_utf8(utf8, unicode_of(cell.code));
+                    if (cell.part != Cell::Part::Trail) append_xml_text(utf8, unicode_of(cell.code));
                 }
                 if (end == column) ++end;  // a trail cell alone
                 const std::string ink = colour(palette, look.dark_text ? 15 : first.colour);
