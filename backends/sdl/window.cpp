@@ -334,6 +334,10 @@ private:
     // handled here (SDL's own handling, of two, stays off).
     const bool software_framebuffer_ = SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const bool own_signals_ = SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Keys come from key-down events, never composed text: Xlib's input
+    // method need not read the locale's table of compose sequences (some
+    // thousand lines, a good part of the start) unless the user names one.
+    const bool no_compose_table_ = ::setenv("XCOMPOSEFILE", "/dev/null", 0) == 0;
     // A termination signal closes the window as its close button does; one
     // that comes while the window is not up yet ends the program at once.
     std::atomic<bool> up_ = false;
