@@ -6,7 +6,6 @@
 
 #include <cstdio>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "beep.h"
@@ -27,7 +26,7 @@ struct Device {
 Device& device = *new Device;
 std::once_flag opening;
 
-void open_device() {
+int open_device(void*) {
     snd_lib_error_set_handler(quiet_alsa);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         SDL_AudioSpec wanted{};
@@ -41,13 +40,14 @@ void open_device() {
             device.samples = beep::samples(got.freq);
             device.id = opened;
             SDL_PauseAudioDevice(opened, 0);
-            return;  // open until the process ends
+            return 0;  // open until the process ends
         }
     }
     std::fputs("soridora: ", stderr);
     std::fprintf(stderr, gettext("no sound device (%s); the beep stays silent\n"), SDL_GetError());
     // Its device watch would wake ten times a second for nothing.
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return 0;
 }
 
 }  // namespace
@@ -57,7 +57,8 @@ void Sound::open() {
         // Devices coming and going are nothing to the window: no event for them wakes it.
         SDL_EventState(SDL_AUDIODEVICEADDED, SDL_IGNORE);
         SDL_EventState(SDL_AUDIODEVICEREMOVED, SDL_IGNORE);
-        std::thread(open_device).detach();
+        // SDL's own thread, whose data SDL frees when it ends.
+        SDL_DetachThread(SDL_CreateThread(open_device, "sound", nullptr));
     });
 }
 
