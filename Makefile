@@ -107,10 +107,11 @@ fuzz: setup-checked
 	tests/fuzz/run.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(JOBS)
 
 # Figures against their targets: the window's in a virtual display of a
-# projector's size with a window manager (for fullscreen), then the web
-# page's in headless Chromium; a missed target fails.
+# projector's size with a window manager that is up before the window (for
+# fullscreen), then the web page's in headless Chromium; a missed target fails.
 bench: setup-test build web
-	xvfb-run -a -s "-screen 0 1920x1080x24 -screen 1 3840x2160x24" sh -c "openbox >/dev/null 2>&1 & ./$(BUILD_DIR)/bench/soridora_bench"
+	xvfb-run -a -s "-screen 0 1920x1080x24 -screen 1 3840x2160x24" bench/with_window_manager.sh \
+	  ./$(BUILD_DIR)/bench/soridora_bench
 	@echo
 	node bench/page_bench.mjs $(WEB_DIR)
 
