@@ -118,6 +118,7 @@ void Runtime::take_events() {
     if (timed_input_) next_timed_pass_ = timed_input_->deliver_due(*this, passes_);
     else backend_.gather_events(*this);
     stop_if_closed();
+    if (paused_) hold();
 }
 
 void Runtime::attend() {
@@ -336,7 +337,6 @@ void Runtime::look() {
     present_if_due(now);
     if (!waited) take_events();
     if (!waited && backend_.wants_frames() && now - last_wait_ >= pacer_.frame_interval()) wait(std::chrono::nanoseconds::zero());
-    if (paused_) hold();
 }
 
 // The operations the program calls.

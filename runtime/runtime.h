@@ -92,9 +92,9 @@ private:
     // Grants the passes up to the next one that has to be seen: the next
     // look of the pacer or the next input timed in passes.
     void grant();
-    // Every operation starts here: input timed in passes is taken, and a
-    // close request ends the program.
+    // Every operation starts here: input timed in passes is taken.
     void attend();
+    // Takes the events that came: a close request ends the program, a pause holds it here.
     void take_events();
     void stop_if_closed();
     // At a pass the pacer names: a frame whose time the passes have reached

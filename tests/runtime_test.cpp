@@ -12,6 +12,7 @@ namespace soridora {
 namespace {
 
 using testing::run;
+using testing::run_program;
 
 TEST(RuntimeTrace, OperationsAndTheirOperands) {
     const auto result = run(+[] {
@@ -142,6 +143,37 @@ TEST(Runtime, DrawingIsPresentedBeforeTheKeyWaitBlocks) {
     const int before = backend.presents_;
     EXPECT_THROW(PfINPUT241(), ProgramEnd);
     EXPECT_EQ(backend.presents_, before + 1);
+}
+
+// Pause in a key script holds the program where it is until the next token:
+// Pause resumes it, any other key is typed while paused and not kept, and a
+// script that ends meanwhile closes the window.  Nothing runs while paused,
+// so the trace is the one without the pause.
+TEST(HeadlessPause, HoldsTheProgramUntilTheNextTokenAndNeverSpins) {
+    const std::string settings = "1 Enter 1 Enter 1 Enter 3 Enter 1 Enter ";  // the prism, 速い, 狭い, 高い
+    const std::string stages = "a a a a a a a";
+    const auto plain = run_program(settings + stages);
+    ASSERT_EQ(plain.reason, EndReason::Closed);
+    const struct {
+        const char* what;
+        std::string keys, same_as;
+    } cases[] = {
+        {"paused in the first sweep and resumed", settings + "Pause@2000 Pause " + stages, settings + stages},
+        {"a key typed while paused", settings + "Pause@2000 x Enter Pause " + stages, settings + stages},
+        {"paused twice in the first sweep", settings + "Pause@2000 Pause Pause@5000 Pause " + stages,
+         settings + stages},
+        {"paused in the confirmation pause of a menu", "1 Pause@100 Pause " + settings.substr(2) + stages,
+         settings + stages},
+        {"Pause at a key wait does nothing", settings + "a Pause a a a a a a", settings + stages},
+        {"the keys run out while paused: closed there", settings + "Pause@2000", settings + "Close@2000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto paused = run_program(c.keys);
+        const auto expected = run_program(c.same_as);
+        EXPECT_EQ(paused.trace, expected.trace);
+        EXPECT_EQ(paused.frame.pixels, expected.frame.pixels);
+    }
 }
 
 }  // namespace

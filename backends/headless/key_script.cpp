@@ -10,6 +10,7 @@ std::vector<ScriptedInput> parse_key_script(std::string_view script) {
     static const std::pair<std::string_view, Kind> named[] = {
         {"Enter", Kind::Enter}, {"Up", Kind::Up},         {"Down", Kind::Down},   {"Left", Kind::Left},
         {"Right", Kind::Right}, {"Esc", Kind::Escape},    {"Space", Kind::Space},
+        {"Pause", Kind::Pause},
     };
     std::vector<ScriptedInput> inputs;
     std::istringstream words{std::string(script)};
