@@ -86,6 +86,8 @@ TEST(Host, ExitStatusesAndMessages) {
          "cannot write the recording /nonexistent/x.gif: no such file or directory"},
         {{"--headless", "--stages", "/dev/null/stages"}, kExitFailure, "cannot write the stages /dev/null/stages: not a directory"},
         {{"--album", "/dev/null/album"}, kExitFailure, "cannot write the album /dev/null/album"},
+        {{"--album", "/dev/null"}, kExitFailure, "cannot write the album /dev/null: it is not a folder"},
+        {{"--album", "/proc/self"}, kExitFailure, "cannot write the album /proc/self: it is a link: name the folder itself"},
         {{"--record", "/nonexistent/x.gif"}, kExitFailure, "cannot write the recording"},  // before looking for a display
         // An empty name for any option that takes one, numbers in decimal only.
         {{"--headless", "--record", ""}, kExitUsage, "--record needs a file name"},
@@ -678,6 +680,19 @@ TEST(Host, StagesFolderWrittenWholeOrRefused) {
          [] {
              EXPECT_TRUE(fs::is_empty("locked"));
              fs::permissions("locked", fs::perms(0755));
+         }},
+        {"a read-only file system",
+         []() -> std::optional<std::string> {
+             fs::create_directory("disk");
+             if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                 ::mount("tmpfs", "disk", "tmpfs", MS_RDONLY, "size=64k") != 0)
+                 return std::string("cannot mount a tmpfs here: ") + std::strerror(errno);
+             return std::nullopt;
+         },
+         "disk/st", kExitFailure, "cannot write the stages disk/st: read-only file system",
+         [] {
+             EXPECT_TRUE(fs::is_empty("disk"));
+             ::umount2("disk", MNT_DETACH);
          }},
         {"a disk that fills in the middle",
          [&]() -> std::optional<std::string> {
