@@ -9,9 +9,9 @@ int main(int argc, char** argv) {
     const soridora::ChoiceListTaps taps;
     return soridora::host_main(
         argc, argv, soridora::START,
-        [](const soridora::HostOptions& options) {
+        [](const soridora::Settings& settings) {
             return soridora::open_window(
-                {options.scale, soridora::title_icon(), options.fullscreen, soridora::report_no_display});
+                {settings.scale, soridora::title_icon(), settings.fullscreen, soridora::report_no_display});
         },
         &taps);
 }

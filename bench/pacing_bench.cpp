@@ -54,7 +54,7 @@ namespace {
 using namespace std::chrono;
 using namespace std::chrono_literals;
 
-constexpr auto kPassTime = 10us;
+constexpr auto kPassTime = kWindowPassTime;
 constexpr double kNoise = 0.25;  // a figure may miss its target by this share before the run fails
 int misses = 0;
 
@@ -486,7 +486,7 @@ double host_ms(std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), "soridora");
     std::vector<char*> argv;
     for (auto& argument : arguments) argv.push_back(argument.data());
-    const auto no_window = [](const HostOptions&) -> std::unique_ptr<Backend> { throw NoDisplay{"no window here"}; };
+    const auto no_window = [](const Settings&) -> std::unique_ptr<Backend> { throw NoDisplay{"no window here"}; };
     int status = 0;
     const double ms = measure([&] { status = host_main(int(argv.size()), argv.data(), START, no_window); }).wall_ms;
     if (status != kExitOk) {

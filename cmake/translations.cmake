@@ -25,7 +25,7 @@ add_custom_target(translations ALL DEPENDS ${catalogues})
 # The program looks for the installed catalogues relative to its own folder,
 # so that any prefix (make install, the .deb's /usr) finds them.
 file(RELATIVE_PATH locale_from_bin ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LOCALEDIR})
-target_compile_definitions(soridora_host PRIVATE
+target_compile_definitions(soridora_base PRIVATE
   SORIDORA_LOCALE_FROM_BIN="${locale_from_bin}" SORIDORA_BUILD_LOCALE="${SORIDORA_BUILD_LOCALE}")
 
 # The template of the texts, made from the sources (the message catalogue
@@ -33,7 +33,7 @@ target_compile_definitions(soridora_host PRIVATE
 file(STRINGS ${CMAKE_SOURCE_DIR}/po/POTFILES translated_sources)
 set(template ${CMAKE_BINARY_DIR}/soridora.pot)
 add_custom_target(update-po
-  COMMAND ${XGETTEXT} --from-code=UTF-8 --language=C++ --package-name=soridora
+  COMMAND ${XGETTEXT} --from-code=UTF-8 --language=C++ --keyword=N_ --package-name=soridora
           --package-version=${PROJECT_VERSION} --add-comments=TRANSLATORS: -o ${template} ${translated_sources}
   WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
 foreach(language ${SORIDORA_LANGUAGES})

@@ -1,4 +1,4 @@
-# The web build (emcmake cmake): the program in a page, as static files in
+# The web page's platform (emcmake cmake): the program in a page, as static files in
 # SORIDORA_WEB_DIR: index.html, soridora.js and soridora.wasm, with what
 # installing it and using it without a network need (manifest, icons,
 # service worker), and soridora.html, all of it in one file.
@@ -15,7 +15,7 @@ soridora_library(soridora_page backends/web backends/web/page.cpp)
 target_link_libraries(soridora_page PUBLIC soridora_backend_interface)
 
 add_executable(soridora apps/web_main.cpp)
-target_link_libraries(soridora PRIVATE soridora_page soridora_runtime soridora_program soridora_apps soridora_lesson)
+target_link_libraries(soridora PRIVATE soridora_page soridora_settings soridora_program soridora_apps)
 soridora_warnings(soridora)
 # Size first, across the whole program: the page is downloaded every time
 # (-Oz with link-time optimisation: 212 KB against 234 KB at -O3).

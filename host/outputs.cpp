@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "host.h"
 #include "messages.h"
 #include "pending_file.h"
+#include "settings.h"
 #include "svg_file.h"
 
 namespace soridora {
@@ -28,7 +28,7 @@ bool within(const fs::path& inner, const fs::path& folder) {
 
 }  // namespace
 
-std::vector<Output> outputs_of(const HostOptions& options) {
+std::vector<Output> outputs_of(const Settings& options) {
     std::vector<Output> outputs;
     if (!options.png_path.empty()) outputs.push_back({"--png", options.png_path});
     if (!options.png_path.empty() && options.svg) outputs.push_back({"--svg", svg_beside(options.png_path)});
@@ -39,19 +39,21 @@ std::vector<Output> outputs_of(const HostOptions& options) {
     return outputs;
 }
 
-void check_each_output_once(const std::vector<Output>& outputs) {
+Result<void> check_each_output_once(const std::vector<Output>& outputs) {
     for (std::size_t i = 0; i < outputs.size(); ++i)
         for (std::size_t j = i + 1; j < outputs.size(); ++j) {
             const Output &a = outputs[i], &b = outputs[j];
             const fs::path at_a = resolved(a.path), at_b = resolved(b.path);
             if (same_file(a.path, b.path) || at_a == at_b)
-                throw UsageError{formatted(gettext("%s %s and %s %s are the same file"), a.option.c_str(), a.path.c_str(),
-                                           b.option.c_str(), b.path.c_str())};
+                return Error{formatted(gettext("%s %s and %s %s are the same file"), a.option.c_str(),
+                                       shown_value(a.path).c_str(), b.option.c_str(), shown_value(b.path).c_str())};
             for (const auto& [folder, other, folder_at, other_at] : {std::tuple{&a, &b, &at_a, &at_b}, std::tuple{&b, &a, &at_b, &at_a}})
                 if (folder->folder && within(*other_at, *folder_at))
-                    throw UsageError{formatted(gettext("%s %s is inside the folder %s %s writes"), other->option.c_str(),
-                                               other->path.c_str(), folder->option.c_str(), folder->path.c_str())};
+                    return Error{formatted(gettext("%s %s is inside the folder %s %s writes"), other->option.c_str(),
+                                           shown_value(other->path).c_str(), folder->option.c_str(),
+                                           shown_value(folder->path).c_str())};
         }
+    return {};
 }
 
 }  // namespace soridora

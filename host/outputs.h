@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "result.h"
+
 namespace soridora {
 
-struct HostOptions;
+struct Settings;
 
 struct Output {
     std::string option;  // "--png"; "--svg" for the SVG beside it
@@ -17,9 +19,9 @@ struct Output {
 };
 
 // The files and folders the options write.
-std::vector<Output> outputs_of(const HostOptions& options);
+std::vector<Output> outputs_of(const Settings& settings);
 
-// Throws UsageError naming the first two outputs that collide.
-void check_each_output_once(const std::vector<Output>& outputs);
+// Refuses the first two outputs that collide, naming them.
+Result<void> check_each_output_once(const std::vector<Output>& outputs);
 
 }  // namespace soridora

@@ -3,8 +3,6 @@
 // keys a pupil would type from the title screen to reach that solid.
 #pragma once
 
-#include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,24 +16,17 @@ struct DirectStart {
     int speed = 2, spacing = 2, height = 2;  // 1 to 3: the items of the settings' lists
 };
 
-// A name or a setting that is not one: the message names it and the valid ones.
-struct DirectStartError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
 // prism, cylinder, pyramid, cone, lifted-prism, lifted-cylinder.
 const std::vector<std::string_view>& solid_names();
 
-// Checks a solid's name, as find_solid reads it; throws DirectStartError.
-void check_solid(const std::string& name);
-// Reads a setting 1-3 named `option`; throws DirectStartError.
-int setting_value(const std::string& option, const std::string& value);
+// Whether find_solid knows the name.
+bool is_solid(std::string_view name);
 
-// The keys from the title screen to the start of the solid's animation.
+// The start of the lesson that holds the solid; none for a name that is no solid's.
+void (*lesson_start(const DirectStart& start))();
+
+// The keys from the title screen to the start of the solid's animation;
+// none for a name that is no solid's.
 std::vector<HostKey> keys_to_reach(const DirectStart& start);
-
-// The pace factor for the pass time (0.25 to 4, slower below 1); throws
-// DirectStartError for another value.
-double pace_value(const std::string& option, const std::string& value);
 
 }  // namespace soridora

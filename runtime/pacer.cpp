@@ -1,6 +1,7 @@
 #include "pacer.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace soridora {
 namespace {
@@ -17,6 +18,17 @@ public:
 };
 
 }  // namespace
+
+std::chrono::nanoseconds pass_time_at_pace(double pace) {
+    if (pace <= 0) return std::chrono::nanoseconds(0);
+    const double factor = std::clamp(pace, kSlowestPace, kFastestPace);
+    return std::chrono::nanoseconds(std::llround(static_cast<double>(kWindowPassTime.count()) / factor));
+}
+
+double pace_at_pass_time(std::chrono::nanoseconds pass_time) {
+    return pass_time.count() > 0 ? static_cast<double>(kWindowPassTime.count()) / static_cast<double>(pass_time.count())
+                                 : 0;
+}
 
 const Clock& steady_clock() {
     static const SteadyClock clock;

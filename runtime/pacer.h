@@ -35,6 +35,17 @@ protected:
     ~Clock() = default;
 };
 
+// The window's nominal time of one pass of a pause, at pace 1.
+inline constexpr std::chrono::nanoseconds kWindowPassTime = std::chrono::microseconds(10);
+// The pace factors a pupil or teacher may ask for: slower below 1, faster above.
+inline constexpr double kSlowestPace = 0.25, kFastestPace = 4;
+// The pass time at a pace factor: 2 draws twice as fast as the window's; 0
+// (or less) draws each stage at once; a factor is held within the paces
+// that may be asked for.
+std::chrono::nanoseconds pass_time_at_pace(double pace);
+// The factor of a pass time, as pass_time_at_pace reads it.
+double pace_at_pass_time(std::chrono::nanoseconds pass_time);
+
 // The machine's monotonic clock.
 const Clock& steady_clock();
 // The program's nominal time: what its passes so far were meant to take.

@@ -73,7 +73,7 @@ private:
     // opening keys are being typed.
     bool takes_presses() const;
     void close_requested() override;
-    void pass_time_chosen(std::chrono::nanoseconds pass_time) override { pacer_.set_pass_time(pass_time); }
+    void pace_chosen(double pace) override { pacer_.set_pass_time(pass_time_at_pace(pace)); }
     // Pause, and Space while the program draws, pause its clock or resume
     // it; at a key wait Space is the program's key and Pause does nothing.
     // Scripted input keeps Space a key, as the script says.

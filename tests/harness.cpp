@@ -142,7 +142,7 @@ HostRun host_command(std::vector<std::string> arguments) {
     ::testing::internal::CaptureStderr();
     ::testing::internal::CaptureStdout();
     HostRun run;
-    run.status = host_main(static_cast<int>(argv.size()), argv.data(), START, [](const HostOptions&) -> std::unique_ptr<Backend> {
+    run.status = host_main(static_cast<int>(argv.size()), argv.data(), START, [](const Settings&) -> std::unique_ptr<Backend> {
         throw NoDisplay{"cannot open a window: no display"};
     });
     run.error = ::testing::internal::GetCapturedStderr();

@@ -40,15 +40,17 @@ run ja_JP.UTF-8 --scale 99
 [ $status -eq 2 ]
 expect stderr "soridora: --scale には 1 から 16 までの整数を指定します ('99' は使えません)"
 
+# A mistyped option: the line naming it and where to find the help, nothing more.
 run ja_JP.UTF-8 --bogus
 [ $status -eq 2 ]
-expect stderr "soridora: 知らないオプションです: '--bogus'"
+[ "$(cat "$out/stderr")" = "soridora: 知らないオプションです: '--bogus'
+使い方は soridora --help で表示されます" ] || { echo "--bogus says:"; cat "$out/stderr"; exit 1; }
 
 for lang in C.UTF-8 en_US.UTF-8; do
     run $lang --bogus
     [ $status -eq 2 ]
-    expect stderr "soridora: unknown option '--bogus'"
-    expect stderr "usage: soridora [options]"
+    [ "$(cat "$out/stderr")" = "soridora: unknown option '--bogus'
+see soridora --help" ] || { echo "--bogus says:"; cat "$out/stderr"; exit 1; }
 done
 
 run ja_JP.UTF-8 --version
@@ -57,7 +59,7 @@ run ja_JP.UTF-8 --version
 
 # The template made from the sources, merged into the Japanese catalogue:
 # nothing may be left untranslated or fuzzy.
-(cd "$source" && xgettext --from-code=UTF-8 --language=C++ -o "$out/soridora.pot" $(cat po/POTFILES))
+(cd "$source" && xgettext --from-code=UTF-8 --language=C++ --keyword=N_ -o "$out/soridora.pot" $(cat po/POTFILES))
 msgmerge --quiet -o "$out/ja.po" "$source/po/ja.po" "$out/soridora.pot"
 statistics=$(LANG=C msgfmt --check --statistics -o /dev/null "$out/ja.po" 2>&1)
 [[ $statistics =~ ^[0-9]+\ translated\ messages\.$ ]] || { echo "po/ja.po: $statistics"; exit 1; }

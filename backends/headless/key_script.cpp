@@ -1,20 +1,17 @@
 #include "key_script.h"
 
 #include <charconv>
-#include <sstream>
 
 namespace soridora {
 
 std::vector<ScriptedInput> parse_key_script(std::string_view script) {
-    using Kind = HostKey::Kind;
-    static const std::pair<std::string_view, Kind> named[] = {
-        {"Enter", Kind::Enter}, {"Up", Kind::Up},         {"Down", Kind::Down},   {"Left", Kind::Left},
-        {"Right", Kind::Right}, {"Esc", Kind::Escape},    {"Space", Kind::Space},
-        {"Pause", Kind::Pause},
-    };
     std::vector<ScriptedInput> inputs;
-    std::istringstream words{std::string(script)};
-    for (std::string word; words >> word;) {
+    constexpr std::string_view kBlanks = " \t\n\v\f\r";
+    for (std::size_t start = script.find_first_not_of(kBlanks); start != std::string_view::npos;
+         start = script.find_first_not_of(kBlanks, start)) {
+        const std::size_t end = std::min(script.find_first_of(kBlanks, start), script.size());
+        const std::string word(script.substr(start, end - start));
+        start = end;
         ScriptedInput input;
         std::string token = word;
         if (const auto at = word.find('@', 1); at != std::string::npos) {
@@ -27,21 +24,12 @@ std::vector<ScriptedInput> parse_key_script(std::string_view script) {
                 throw KeyScriptError{word, "the count in '" + word + "' must be a whole number of passes, 0 or more"};
             input.after_passes = passes;
         }
-        int function = 0;
-        const bool is_function = token.size() >= 2 && token[0] == 'F' &&
-                                 std::from_chars(token.data() + 1, token.data() + token.size(), function).ptr ==
-                                     token.data() + token.size();
         if (token == "Close") {
             input.close = true;
-        } else if (token.size() == 1 && token[0] > ' ' && token[0] < 0x7F) {
-            input.key = {Kind::Character, token[0], 0};
-        } else if (is_function && function >= 1 && function <= 12 && token[1] != '0') {
-            input.key = {Kind::Function, 0, function};
+        } else if (const std::optional<HostKey> key = key_named(token)) {
+            input.key = *key;
         } else {
-            bool known = false;
-            for (const auto& [name, kind] : named)
-                if (token == name) input.key = {kind, 0, 0}, known = true;
-            if (!known) throw KeyScriptError{word, "unknown key '" + word + "'"};
+            throw KeyScriptError{word, "unknown key '" + word + "'"};
         }
         inputs.push_back(input);
     }

@@ -15,13 +15,22 @@ namespace soridora {
 namespace {
 
 // The page's side of each call lives on self.soridoraProgram (program.js).
-// A key travels as one number: a printable character its code, Enter 256,
-// Up 257, Down 258, Left 259, Right 260, Esc 261, Space 262, Pause 263, any
-// other key 264, F1-F12 301-312; a tap at picture pixel (x, y) as kTap + y * 640 + x;
-// a press that counts only at a key wait (a key bar's button, a key with no
-// text of its own) as kPress + its key's number.
-constexpr int kTap = 0x100000, kPress = 0x200000;
-EM_JS(int, page_take_key, (), { return soridoraProgram.takeKey(); });
+// A key travels by its name (key_named: "Up", "Enter", "F3", "a"): typed,
+// or pressed, counting only at a key wait (a key bar's button, a key with
+// no text of its own); a tap by its picture pixel; the pace as the factor
+// the pupil chose.
+enum PageInput { kNoInput = 0, kKeyTyped = 1, kKeyPressed = 2, kTap = 3 };
+EM_JS(int, page_take_input, (char* key, int size, int* tap), {
+    const input = soridoraProgram.takeInput();
+    if (!input) return 0;
+    if ('tap' in input) {
+        HEAP32[tap >> 2] = input.tap[0];
+        HEAP32[(tap >> 2) + 1] = input.tap[1];
+        return 3;
+    }
+    stringToUTF8('key' in input ? input.key : input.press, key, size);
+    return 'key' in input ? 1 : 2;
+});
 EM_ASYNC_JS(void, page_wait, (double milliseconds), { await soridoraProgram.wait(milliseconds); });
 EM_JS(void, page_present, (const std::uint32_t* pixels, int left, int top, int width, int height), {
     soridoraProgram.present(HEAPU8.subarray(pixels, pixels + width * height * 4), left, top, width, height);
@@ -32,47 +41,31 @@ EM_JS(void, page_set_icon, (const std::uint32_t* pixels, int width, int height),
       { soridoraProgram.setIcon(HEAPU8.subarray(pixels, pixels + width * height * 4), width, height); });
 EM_JS(void, page_show_paused, (int paused), { soridoraProgram.showPaused(paused); });
 EM_JS(void, page_say, (const char* text), { soridoraProgram.say(UTF8ToString(text)); });
-EM_JS(double, page_pass_us, (), { return soridoraProgram.passUs(); });
+EM_JS(double, page_take_pace, (), { return soridoraProgram.takePace(); });
+EM_JS(void, page_tell_pace, (double pace), { soridoraProgram.showPace(pace); });
 EM_JS(void, page_tell_ended, (int status), { soridoraProgram.ended(status); });
-EM_JS(int, page_address_text, (const char* name, char* out, int size), {
-    const value = soridoraProgram.addressValue(UTF8ToString(name));
-    stringToUTF8(value, out, size);
-    return lengthBytesUTF8(value);
+EM_JS(int, page_address_text, (char* out, int size), {
+    const address = soridoraProgram.address;
+    if (size > 0) stringToUTF8(address, out, size);
+    return lengthBytesUTF8(address);
 });
 EM_JS(void, page_tell_notice, (const char* text), { soridoraProgram.notice(UTF8ToString(text)); });
-
-std::optional<HostKey> host_key(int code) {
-    using Kind = HostKey::Kind;
-    if (code > ' ' && code < 0x7F) return HostKey{Kind::Character, static_cast<char>(code)};
-    switch (code) {
-        case 256: return HostKey{Kind::Enter};
-        case 257: return HostKey{Kind::Up};
-        case 258: return HostKey{Kind::Down};
-        case 259: return HostKey{Kind::Left};
-        case 260: return HostKey{Kind::Right};
-        case 261: return HostKey{Kind::Escape};
-        case 262: return HostKey{Kind::Space};
-        case 263: return HostKey{Kind::Pause};
-        case 264: return HostKey{Kind::Other};
-        default: break;
-    }
-    if (code >= 301 && code <= 312) return HostKey{Kind::Function, 0, code - 300};
-    return std::nullopt;
-}
 
 class PageBackend final : public Backend {
 public:
     // The pace chosen on the page takes effect at once.
     void gather_events(EventSink& sink) override {
-        while (const int code = page_take_key()) {
-            if (code >= kPress) {
-                if (const auto key = host_key(code - kPress)) sink.button_pressed(*key);
-            } else if (code >= kTap) sink.pointer_pressed((code - kTap) % kScreenWidth, (code - kTap) / kScreenWidth);
-            else if (const auto key = host_key(code)) sink.key_pressed(*key);
+        char name[16];
+        int tap[2];
+        for (int input; (input = page_take_input(name, sizeof name, tap)) != kNoInput;) {
+            const std::optional<HostKey> key = key_named(name);
+            if (input == kTap) sink.pointer_pressed(tap[0], tap[1]);
+            else if (key && input == kKeyPressed) sink.button_pressed(*key);
+            else if (key) sink.key_pressed(*key);
         }
-        if (const double pass_us = page_pass_us(); pass_us != pass_us_) {
-            pass_us_ = pass_us;
-            sink.pass_time_chosen(to_pass_time(pass_us));
+        if (const double pace = page_take_pace(); pace >= 0) {
+            sink.pace_chosen(pace);
+            page_tell_pace(pace);  // the page's control shows the pace in force
         }
     }
 
@@ -96,12 +89,7 @@ public:
         page_say(text.c_str());
     }
 
-    static std::chrono::nanoseconds to_pass_time(double pass_us) {
-        return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double, std::micro>(pass_us));
-    }
-
 private:
-    double pass_us_ = page_pass_us();
     inline static const PixelColours kColours = rgba_colours();
     std::vector<std::uint32_t> rgba_;  // the changed box in the canvas's byte order
     std::string spoken_;               // what the page's live region says
@@ -111,14 +99,14 @@ private:
 
 std::unique_ptr<Backend> open_page() { return std::make_unique<PageBackend>(); }
 
-std::chrono::nanoseconds page_pass_time() { return PageBackend::to_pass_time(page_pass_us()); }
-
 void page_ended(int status) { page_tell_ended(status); }
 
-std::string page_address_value(const char* name) {
-    char value[64];
-    const int length = page_address_text(name, value, sizeof value);
-    return length < int(sizeof value) ? std::string(value, length) : std::string();
+void show_page_pace(double pace) { page_tell_pace(pace); }
+
+std::string page_address() {
+    std::string address(page_address_text(nullptr, 0), '\0');
+    page_address_text(address.data(), static_cast<int>(address.size()) + 1);
+    return address;
 }
 
 void page_notice(const std::string& text) { page_tell_notice(text.c_str()); }

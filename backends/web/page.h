@@ -4,7 +4,6 @@
 // arrives or the time is up.  The page's own script is index.html beside this.
 #pragma once
 
-#include <chrono>
 #include <memory>
 #include <string>
 
@@ -14,14 +13,16 @@ namespace soridora {
 
 std::unique_ptr<Backend> open_page();
 
-// The pace the page's address asks for (?pass-us=N), else 10 microseconds a pass.
-std::chrono::nanoseconds page_pass_time();
+// Shows the pace the program starts at on the page's control, as a factor
+// of the usual pace (0: each stage at once).
+void show_page_pace(double pace);
 
 // Tells the page that the program has ended, with its exit status.
 void page_ended(int status);
 
-// A setting of the page's address (?solid=cone: "cone"), or the empty text.
-std::string page_address_value(const char* name);
+// The query of the page's address ("?solid=cone&pace=2"), or the empty text:
+// the settings of the run, read as the command line's options are.
+std::string page_address();
 
 // One line shown over the picture for a few seconds.
 void page_notice(const std::string& text);

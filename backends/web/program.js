@@ -5,9 +5,12 @@
 // so that the page's main thread does no more than take keys; where a
 // browser cannot hand over a canvas it runs beside the page.  Either way it
 // talks to the page (index.html) through a message port:
-//   from the page  { key }                       a key number typed, or a tap
+//   from the page  { key }                       a key typed, by its name ('Up', 'Enter', 'F3', 'a')
+//                  { press }                     a key's name pressed on a button: only at a key wait
+//                  { tap: [x, y] }               a tap at a pixel of the 640 x 400 picture
 //                  { size: [width, height] }     the screen's size in device pixels
-//                  { passUs }                    a pace chosen on the page
+//                  { pace }                      a pace chosen on the page: a factor (2: twice as
+//                                                fast; 0: each stage at once)
 //                  { picture: id }               asks for the picture as a PNG
 //                  { report: id }                asks what has been drawn
 //   to the page    { loaded }                    the worker has its script (before anything else)
@@ -20,7 +23,7 @@
 //                  { icon: [rgba, width, height] }
 //                  { paused }                    the program's clock held or going
 //                  { spoken }                    the prompt or the highlighted item, at a key wait
-//                  { paceInForce }               microseconds a pass, when it changes
+//                  { paceInForce }               the pace the program started at, as a factor
 //                  { picture: id, blob }         the picture asked for
 //                  { notice }                    a line to show for a while
 //                  { ended: status }
@@ -59,7 +62,7 @@ function pngOf(canvas) {
 function startProgram(canvas, port, search, wasm) {
   resolveWasm(wasm);
   const context = canvas.getContext('2d');
-  const keys = [];            // key numbers typed, not yet taken by the program
+  const keys = [];            // keys and taps typed, not yet taken by the program
   const kMaxKeys = 64;        // the program keeps its own, smaller type-ahead bound
   let keysHandled = 0;
   let wake = null;            // ends the wait in progress
@@ -96,22 +99,14 @@ function startProgram(canvas, port, search, wasm) {
     context.drawImage(pictureCanvas, 0, 0, canvas.width, canvas.height);
   }
 
-  const searchPassUs = new URLSearchParams(search).get('pass-us');
-  let chosenPassUs = null, toldPassUs = null;
-  function passUsInForce() {
-    if (chosenPassUs !== null) return chosenPassUs;
-    const value = searchPassUs === null || searchPassUs === '' ? NaN : Number(searchPassUs);
-    if (Number.isInteger(value) && value >= 0 && value <= 1e6) return value;
-    const pace = Number(new URLSearchParams(search).get('pace'));
-    return pace >= 0.25 && pace <= 4 ? 10 / pace : 10;
-  }
+  let chosenPace = null;      // a pace chosen and not yet taken
   port.onmessage = ({ data }) => {
     if ('size' in data) return resize(data.size[0], data.size[1]);
-    if ('passUs' in data) return void (chosenPassUs = data.passUs);
+    if ('pace' in data) return void (chosenPace = data.pace);
     if ('picture' in data) return void pngOf(pictureCanvas).then(blob => tell({ picture: data.picture, blob }));
     if ('report' in data) return tell({ report: data.report, framesDrawn, drawTimes, framePending: changed !== null });
-    if (!('key' in data)) return;
-    if (keys.length < kMaxKeys) keys.push(data.key);
+    if (!('key' in data) && !('press' in data) && !('tap' in data)) return;
+    if (keys.length < kMaxKeys) keys.push(data);
     else tell({ keysHandled: ++keysHandled });
     if (wake) wake();
   };
@@ -140,8 +135,8 @@ function startProgram(canvas, port, search, wasm) {
   const turn = new MessageChannel();
 
   self.soridoraProgram = {
-    takeKey() {
-      if (!keys.length) return 0;
+    takeInput() {
+      if (!keys.length) return null;
       tell({ keysHandled: ++keysHandled });
       return keys.shift();
     },
@@ -184,13 +179,15 @@ function startProgram(canvas, port, search, wasm) {
     say(text) { tell({ spoken: text }); },
     // The pace chosen on the page, else ?pass-us=N as on the command line,
     // else ?pace=F on 10 microseconds, else 10.
-    passUs() {
-      const inForce = passUsInForce();
-      if (inForce !== toldPassUs) tell({ paceInForce: toldPassUs = inForce });
-      return inForce;
+    // The pace chosen since it was last asked, or -1.
+    takePace() {
+      const pace = chosenPace ?? -1;
+      chosenPace = null;
+      return pace;
     },
-    // A setting of the page's address, or the empty text.
-    addressValue: name => new URLSearchParams(search).get(name) ?? '',
+    showPace(factor) { tell({ paceInForce: factor }); },
+    // The query of the page's address: the program reads its settings from it.
+    address: search,
     notice(text) { tell({ notice: text }); },
     ended(status) { tell({ ended: status }); },
   };

@@ -45,8 +45,8 @@ public:
     // counts as button_pressed does.
     virtual void pointer_pressed(int x, int y) = 0;
     virtual void close_requested() = 0;
-    // A new nominal time of one pass of a pause.
-    virtual void pass_time_chosen(std::chrono::nanoseconds pass_time) = 0;
+    // A pace chosen by the pupil: a factor of the window's pace (2: twice as fast).
+    virtual void pace_chosen(double pace) = 0;
 
 protected:
     ~EventSink() = default;

@@ -2,6 +2,10 @@
 // HostKeys, and the runtime turns those into the program's key texts.
 #pragma once
 
+#include <optional>
+#include <string>
+#include <string_view>
+
 namespace soridora {
 
 struct HostKey {
@@ -15,5 +19,11 @@ struct HostKey {
 
     bool operator==(const HostKey&) const = default;
 };
+
+// A key as it travels in text: the name --keys writes and the page sends.
+// A printable ASCII character is itself; the others are Enter, Up, Down,
+// Left, Right, Esc, Space, F1 to F12, Pause and Other.
+std::optional<HostKey> key_named(std::string_view name);
+std::string key_name(const HostKey& key);
 
 }  // namespace soridora

@@ -1,0 +1,34 @@
+// The terminal's texts in the user's language.  The English texts in the
+// sources are looked up, through gettext, in the program's message catalogue;
+// where none matches the locale, they are shown as they are.  Every line the
+// program says on its error output goes through say().
+#pragma once
+
+#include <libintl.h>
+
+#include <string>
+#include <string_view>
+
+// Marks a text for translation where it is written; gettext() translates it
+// where it is shown.
+#define N_(text) text
+
+namespace soridora {
+
+// Takes the language and character set from the locale (LC_ALL, LC_MESSAGES,
+// LANG, LANGUAGE), numbers staying the C way, and finds the catalogue: where
+// it is installed, or in the build folder when the program runs from there.
+// Messages are written in UTF-8 whatever the locale's character set.
+void use_message_catalogue();
+
+// `format` with its values filled in as printf would.
+std::string formatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// A value as a message quotes it: a long one cut, at a character's bound,
+// to its first 60 bytes and "...".
+std::string shown_value(std::string_view value);
+
+// Says one message on the error output: "soridora: " and the text.
+void say(std::string_view text);
+
+}  // namespace soridora

@@ -1,0 +1,135 @@
+// The settings of a run, read from the command line and the page's address
+// by one reader: the same pairs give the same settings or the same refusal.
+#include <gtest/gtest.h>
+
+#include "settings.h"
+
+namespace soridora {
+namespace {
+
+TEST(SettingsReader, PairsOfTheCommandLineAndOfTheAddress) {
+    using Pairs = std::vector<Pair>;
+    const auto pairs = command_line_pairs({"--solid", "cone", "--headless", "--pace", "0.5", "-h"});
+    ASSERT_TRUE(pairs.ok());
+    EXPECT_EQ(*pairs, (Pairs{{"solid", "cone"}, {"headless", std::nullopt}, {"pace", "0.5"}, {"help", std::nullopt}}));
+    EXPECT_EQ(address_pairs("?solid=cone&fullscreen&pace=0.5"),
+              (Pairs{{"solid", "cone"}, {"fullscreen", std::nullopt}, {"pace", "0.5"}}));
+    EXPECT_EQ(address_pairs("solid=lifted%2Dprism&&speed=+1&x=a%3Db%zz"),
+              (Pairs{{"solid", "lifted-prism"}, {"speed", " 1"}, {"x", "a=b%zz"}}));
+    EXPECT_EQ(address_pairs(""), Pairs{});
+    EXPECT_EQ(address_pairs("?"), Pairs{});
+
+    const struct {
+        std::vector<std::string> arguments;
+        std::string refusal;
+    } refused[] = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"solid"}, "unknown option 'solid'"},
+        {{"-x"}, "unknown option '-x'"},
+        {{"--solid"}, "--solid needs a value"},
+    };
+    for (const auto& c : refused) {
+        const auto result = command_line_pairs(c.arguments);
+        ASSERT_FALSE(result.ok()) << c.refusal;
+        EXPECT_EQ(result.error().reason, c.refusal);
+    }
+}
+
+// Each pair list is read as from either source; where both take its options
+// they agree.
+TEST(SettingsReader, BothSourcesGiveTheSameSettingsAndRefusals) {
+    using Pairs = std::vector<Pair>;
+    const struct {
+        Pairs pairs;
+        std::string refusal;  // empty: taken
+        std::function<void(const Settings&)> check;
+    } cases[] = {
+        {{}, "", [](const Settings& s) { EXPECT_FALSE(s.start); EXPECT_FALSE(s.pace); EXPECT_FALSE(s.pass_us); }},
+        {{{"solid", "cone"}, {"speed", "1"}, {"height", "3"}}, "",
+         [](const Settings& s) {
+             ASSERT_TRUE(s.start);
+             EXPECT_EQ(s.start->solid, "cone");
+             EXPECT_EQ(s.start->speed, 1);
+             EXPECT_EQ(s.start->spacing, 2);
+             EXPECT_EQ(s.start->height, 3);
+         }},
+        {{{"pace", "0.25"}}, "", [](const Settings& s) { EXPECT_EQ(s.pace, 0.25); }},
+        {{{"pace", "4"}}, "", [](const Settings& s) { EXPECT_EQ(s.pace, 4.0); }},
+        {{{"pass-us", "0"}}, "", [](const Settings& s) { EXPECT_EQ(s.pass_us, 0); }},
+        {{{"pass-us", "1000000"}}, "", [](const Settings& s) { EXPECT_EQ(s.pass_us, 1'000'000); }},
+        {{{"solid", "sphere"}}, "unknown solid 'sphere' (the solids are prism, cylinder, pyramid, cone, lifted-prism, ", {}},
+        {{{"solid", ""}}, "unknown solid ''", {}},
+        {{{"solid", "cone"}, {"speed", "4"}}, "--speed takes 1, 2 or 3, not '4'", {}},
+        {{{"solid", "cone"}, {"spacing", " 1"}}, "--spacing takes 1, 2 or 3, not ' 1'", {}},
+        {{{"speed", "1"}}, "--speed, --spacing and --height go with --solid", {}},
+        {{{"pace", "0.1"}}, "--pace takes a factor from 0.25 (slower) to 4 (faster), not '0.1'", {}},
+        {{{"pace", "nan"}}, "--pace takes a factor", {}},
+        {{{"pace", "2x"}}, "--pace takes a factor", {}},
+        {{{"pass-us", "-1"}}, "--pass-us takes a whole number from 0 to 1000000, not '-1'", {}},
+        {{{"pass-us", ""}}, "--pass-us takes a whole number from 0 to 1000000, not ''", {}},
+        {{{"pass-us", "1e3"}}, "--pass-us takes a whole number", {}},
+        {{{"pace", "2"}, {"pass-us", "5"}}, "--pace and --pass-us both set the pace: give one", {}},
+        {{{"solid", "cone"}, {"solid", "prism"}}, "--solid is given twice", {}},
+        {{{"solid", std::nullopt}}, "--solid needs a value", {}},
+        {{{"solid", std::string(100'000, 'x')}}, "unknown solid '" + std::string(60, 'x') + "...' (the solids are", {}},
+    };
+    for (const Source source : {Source::CommandLine, Source::Address}) {
+        for (const auto& c : cases) {
+            const Result<Settings> settings = read_settings(c.pairs, source);
+            if (c.refusal.empty()) {
+                ASSERT_TRUE(settings.ok()) << settings.error().reason;
+                c.check(*settings);
+            } else {
+                ASSERT_FALSE(settings.ok()) << c.refusal;
+                EXPECT_EQ(settings.error().reason.rfind(c.refusal, 0), 0u) << settings.error().reason;
+            }
+        }
+    }
+}
+
+TEST(SettingsReader, TheAddressTakesOnlyThePagesOptions) {
+    const struct {
+        std::vector<Pair> pairs;
+        std::string refusal;
+    } cases[] = {
+        {{{"headless", std::nullopt}}, "--headless cannot be given in the page's address"},
+        {{{"png", "x.png"}}, "--png cannot be given in the page's address"},
+        {{{"scale", "2"}}, "--scale cannot be given in the page's address"},
+        {{{"bogus", "1"}}, "unknown option 'bogus'"},
+        {{{"solid", "cone"}, {"Solid", "cone"}}, "unknown option 'Solid'"},
+    };
+    for (const auto& c : cases) {
+        const Result<Settings> settings = read_settings(c.pairs, Source::Address);
+        ASSERT_FALSE(settings.ok()) << c.refusal;
+        EXPECT_EQ(settings.error().reason, c.refusal);
+    }
+    // The command line takes them, and refuses a value for a flag.
+    EXPECT_TRUE(read_settings({{"headless", std::nullopt}, {"png", "x.png"}}, Source::CommandLine).ok());
+    const Result<Settings> flag = read_settings({{"headless", "yes"}}, Source::CommandLine);
+    ASSERT_FALSE(flag.ok());
+    EXPECT_EQ(flag.error().reason, "--headless takes no value, not 'yes'");
+}
+
+TEST(SettingsReader, PassTimeFollowsThePaceRule) {
+    using namespace std::chrono_literals;
+    const struct {
+        std::vector<std::string> arguments;
+        std::chrono::nanoseconds pass_time;
+    } cases[] = {
+        {{}, 10us},
+        {{"--pace", "2"}, 5us},
+        {{"--pace", "0.25"}, 40us},
+        {{"--pass-us", "3"}, 3us},
+        {{"--headless"}, 0us},
+        {{"--headless", "--record", "x.gif"}, 10us},
+        {{"--headless", "--pace", "4"}, 2500ns},
+    };
+    for (const auto& c : cases) {
+        const Result<Settings> settings = read_command_line(c.arguments);
+        ASSERT_TRUE(settings.ok()) << settings.error().reason;
+        EXPECT_EQ(pass_time(*settings), c.pass_time) << testing::PrintToString(c.arguments);
+    }
+}
+
+}  // namespace
+}  // namespace soridora
