@@ -35,19 +35,51 @@ self.addEventListener('activate', event => event.waitUntil((async () => {
   await self.clients.claim();
 })()));
 
+// The build a page is stamped with.
+const stampOf = page => /data-build="([0-9a-f]*)"/.exec(page)?.[1];
+
+// Whether the folder holds build `version` whole: its service worker names
+// it, and every file it names is there with its digest.  A folder that is
+// being copied over, file by file, does not.
+async function wholeInFolder(version) {
+  try {
+    const script = await (await fetch('service-worker.js', { cache: 'no-cache' })).text();
+    const named = JSON.parse(/const build = (\{[\s\S]*?\n\});/.exec(script)[1]);
+    if (named.version !== version) return false;
+    const same = await Promise.all(Object.entries(named.files).map(async ([file, expected]) => {
+      const response = await fetch(file, { cache: 'no-cache' });
+      return response.ok && await digest(response) === expected;
+    }));
+    return same.every(Boolean);
+  } catch {
+    return false;
+  }
+}
+
 // The page itself comes from the network while there is one, so that a new
 // build is taken at once (its files have names this cache lacks, so they come
-// from the network too); without one, from the cache.  Everything else comes
-// from the cache first.
+// from the network too) — but only once the folder holds all of it: until
+// then the build kept here opens, whole.  Without a network, from the cache.
+// Everything else comes from the cache first.
 self.addEventListener('fetch', event => {
   const { request } = event;
   if (request.method !== 'GET') return;
   const path = new URL(request.url).pathname, scopePath = new URL(scope).pathname;
   if (request.mode === 'navigate') {
     if (path !== scopePath && path !== `${scopePath}index.html`) return;
-    event.respondWith(fetch(request)
-      .then(response => response.ok ? response : Promise.reject(new Error(`${response.status}`)))
-      .catch(async error => (await caches.open(cacheName).then(cache => cache.match('index.html'))) ?? Promise.reject(error)));
+    const kept = () => caches.open(cacheName).then(cache => cache.match('index.html'));
+    event.respondWith((async () => {
+      let response;
+      try {
+        response = await fetch(request);
+        if (!response.ok) throw new Error(`${response.status}`);
+      } catch (error) {
+        return (await kept()) ?? Promise.reject(error);
+      }
+      const stamp = stampOf(await response.clone().text());
+      if (stamp === build.version || await wholeInFolder(stamp)) return response;
+      return (await kept()) ?? response;
+    })());
     return;
   }
   event.respondWith(caches.open(cacheName).then(cache => cache.match(request)).then(kept => kept ?? fetch(request)));

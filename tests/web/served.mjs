@@ -1,12 +1,13 @@
 // The page's folder as a school's web server holds it, in a sub-folder of the
 // site (/school/soridora/): the first visit, with the network, leaves it
 // installable (its manifest, icons and service worker) and kept; with no
-// network at all it opens again and runs; a new build put in the folder is
-// taken whole at the next visit with the network, never mixed with the old.
+// network at all it opens again and runs; a new build copied over the old,
+// file by file, never gives a page of two builds' files, and is taken whole
+// at the next visit with the network once it is all there.
 // Nothing is asked for outside the page's folder.
 //   node tests/web/served.mjs WEB_DIR SORIDORA PNG_COMPARE OUTPUT_DIR
 import { createHash } from 'node:crypto';
-import { appendFileSync, cpSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { appendFileSync, cpSync, mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -109,12 +110,25 @@ try {
   check(await built() === versionA && await runsTo('prism', 'Enter Enter 1 Enter 3 Enter 1 Enter a a a a a a a'),
         'with no network the page opens again and an animation runs to its end');
 
-  // Build B in the folder, the network back: the next visit takes B whole.
-  put(buildB);
+  // Build B copied over A file by file, its page first, with a visit after
+  // each file: every visit opens one build whole, never B's page with A's
+  // script or the other way round.
   server = await serve(join(work, 'site'), port);
   await context.setOffline(false);
+  const digestsA = digestsOf(buildA), digestsB = digestsOf(buildB);
+  const files = ['index.html', ...readdirSync(buildB).filter(file => file !== 'index.html').sort()];
+  for (const file of files) {
+    cpSync(join(buildB, file), join(folder, file));
+    await visit();
+    const version = await built(), digests = version === versionB ? digestsB : digestsA;
+    const mixed = taken.filter(({ file, digest }) => digests[file] !== digest).map(({ file }) => file);
+    check([versionA, versionB].includes(version) && taken.length === 2 && !mixed.length,
+          `copied up to ${file}: the page of build ${version} runs its own script and code` +
+          (mixed.length ? ` (not its own: ${mixed.join(', ')})` : ''));
+  }
+
+  // Build B whole in the folder: the next visit takes B whole.
   await visit();
-  const digestsB = digestsOf(buildB);
   const mixed = taken.filter(({ file, digest }) => digestsB[file] !== digest);
   check(await built() === versionB && taken.length === 2 && mixed.length === 0,
         `the visit after the update takes build ${versionB}'s page, script and code ` +
