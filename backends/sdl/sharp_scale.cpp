@@ -87,6 +87,18 @@ std::uint32_t mix(std::uint32_t a, std::uint32_t b, int weight) {
     return odd | even;
 }
 
+// Rows a and b mixed into `out`, b weighing `weight` / 256: as mix() does,
+// channel by channel, in a loop the compiler turns into vector code.
+void mix_rows(const std::uint32_t* __restrict a, const std::uint32_t* __restrict b, int weight, std::size_t width,
+              std::uint32_t* __restrict out) {
+    const auto* from_a = reinterpret_cast<const std::uint8_t*>(a);
+    const auto* from_b = reinterpret_cast<const std::uint8_t*>(b);
+    auto* to = reinterpret_cast<std::uint8_t*>(out);
+    const auto keep = static_cast<std::uint16_t>(256 - weight), with = static_cast<std::uint16_t>(weight);
+    for (std::size_t i = 0; i < width * 4; ++i)
+        to[i] = static_cast<std::uint8_t>((from_a[i] * keep + from_b[i] * with) >> 8);
+}
+
 }  // namespace
 
 // Each picture row the area reads is scaled across once, into one of two
@@ -121,8 +133,7 @@ void SharpScaler::draw(const std::uint32_t* picture, int picture_stride, const B
             std::memcpy(out, upper, width * sizeof *out);
             continue;
         }
-        const std::uint32_t* lower = across(row.second);
-        for (std::size_t x = 0; x < width; ++x) out[x] = mix(upper[x], lower[x], row.weight);
+        mix_rows(upper, across(row.second), row.weight, width, out);
     }
 }
 
