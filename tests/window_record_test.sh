@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A recording in the window: Shift+F12 starts it and stops it, the GIF lands
 # in the XDG pictures folder under a picture's name, the window and its
-# standard error name it, and its last frame is the picture shown.
+# standard error name it, and its last frame is the picture shown; a
+# recording still going when the program is terminated is kept.
 # Usage (under xvfb-run): window_record_test.sh SORIDORA PNG_COMPARE GIF_LAST_FRAME OUTPUT_DIR
 source "$(dirname "$0")/window_common.sh"
 soridora=$1 png_compare=$2 gif_last_frame=$3 out=$4
@@ -32,4 +33,13 @@ wait_for 'import -window "$window" "$out/shown.png" && "$png_compare" "$out/last
 "$png_compare" "$out/headless.png" "$out/last.png" 1
 ls "$out"/home/Bilder | grep -v '\.gif$' && fail "a file left beside the GIF"
 end_soridora
-echo "the window's recording holds what it showed"
+
+# A recording still going when a terminate signal comes is kept.
+start_soridora "$out/terminated.stderr" --scale 1
+xdotool windowfocus --sync "$window"
+xdotool key shift+F12
+wait_for 'grep -q "recording into" "$out/terminated.stderr"' "a second recording started by Shift+F12"
+end_soridora
+[ "$(ls "$out"/home/Bilder/soridora-*.gif | wc -l)" -eq 2 ] || fail "the recording going at SIGTERM was not kept"
+grep -q "saved the recording as" "$out/terminated.stderr" || fail "no message names the recording kept at SIGTERM"
+echo "the window's recording holds what it showed, and one going at SIGTERM is kept"
