@@ -346,7 +346,6 @@ private:
         SDL_Event quit{};
         quit.type = SDL_QUIT;
         SDL_PushEvent(&quit);
-        if (input_) input_->wake();
         return true;
     }};
     Subsystem video_ = Subsystem::video();
