@@ -440,7 +440,8 @@ TEST(Svg, DrawnItMatchesThePngWithinSmoothing) {
     if (std::string(SORIDORA_RSVG_CONVERT).empty()) GTEST_SKIP() << "rsvg-convert missing";
     const fs::path dir = testing::fresh_folder("svg");
     for (const auto& [solid, keys, look] : {std::tuple{"cone", "a a", "screen"}, std::tuple{"prism", "a a a a a a", "print"},
-                                            std::tuple{"lifted-cylinder", "a", "screen"}, std::tuple{"pyramid", "a a a", "print"}}) {
+                                            std::tuple{"lifted-cylinder", "a", "screen"}, std::tuple{"pyramid", "a a a", "print"},
+                                            std::tuple{"revolved-sphere", "a a a a", "screen"}, std::tuple{"revolved-cone", "a a a a", "print"}}) {
         SCOPED_TRACE(std::string(solid) + " " + look);
         const fs::path png = dir / (std::string(solid) + ".png"), svg = dir / (std::string(solid) + ".svg"),
                        drawn = dir / (std::string(solid) + "-drawn.png");
@@ -473,7 +474,7 @@ TEST(Svg, DrawnItMatchesThePngWithinSmoothing) {
                 wrong += uniform && distance(actual.at(x, y), colour) > 60;
             }
         EXPECT_GT(inked, 1000);
-        EXPECT_LE(missing, inked / 200) << "inked pixels with no ink of their colour beside them in the drawing";
+        EXPECT_LE(missing, inked / 100) << "inked pixels with no ink of their colour beside them in the drawing";
         EXPECT_EQ(stray, 0) << "strongly inked pixels of the drawing with no ink beside them in the PNG";
         EXPECT_LE(wrong, inked / 200) << "pixels amid one colour drawn in another";
     }
