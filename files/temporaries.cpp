@@ -5,15 +5,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <limits>
 #include <csignal>
 #include <cstdlib>
 #include <random>
-#include <regex>
 #include <system_error>
+#include <vector>
 
 namespace soridora {
 namespace fs = std::filesystem;
@@ -123,19 +125,25 @@ void remove_stale_temporaries(const fs::path& target) {
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     const std::string name = target.filename().string();
     if (name.empty()) return;
-    std::string escaped;
-    for (const char c : stem_of(name)) {
-        if (std::string_view("\\^$.|?*+()[]{}").find(c) != std::string_view::npos) escaped += '\\';
-        escaped += c;
-    }
-    const std::regex ours("\\." + escaped + "\\.([0-9]+)-[A-Za-z0-9]{8}\\.part");
+    // ".STEM." then the process's id, "-", eight letters or digits, and ".part".
+    const std::string prefix = "." + stem_of(name) + ".", suffix = ".part";
+    auto process_of = [&](std::string_view leaf) -> long {
+        if (leaf.size() <= prefix.size() + suffix.size() || !leaf.starts_with(prefix) || !leaf.ends_with(suffix)) return 0;
+        const std::string_view middle = leaf.substr(prefix.size(), leaf.size() - prefix.size() - suffix.size());
+        const auto dash = middle.find('-');
+        if (dash == 0 || dash == std::string_view::npos || middle.size() - dash - 1 != 8) return 0;
+        const std::string_view id = middle.substr(0, dash), letters = middle.substr(dash + 1);
+        const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+        const auto letter = [&](char c) { return digit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+        if (!std::all_of(id.begin(), id.end(), digit) || !std::all_of(letters.begin(), letters.end(), letter)) return 0;
+        const long number = id.size() > 9 ? 0 : std::stol(std::string(id));
+        return number <= std::numeric_limits<pid_t>::max() ? number : 0;  // beyond any process's id: none of ours
+    };
     DIR* listing = ::opendir(folder.c_str());
     if (!listing) return;
     std::vector<std::pair<fs::path, long>> found;
-    while (const dirent* entry = ::readdir(listing)) {
-        std::cmatch match;
-        if (std::regex_match(entry->d_name, match, ours)) found.emplace_back(folder / entry->d_name, std::strtol(match[1].str().c_str(), nullptr, 10));
-    }
+    while (const dirent* entry = ::readdir(listing))
+        if (const long id = process_of(entry->d_name)) found.emplace_back(folder / entry->d_name, id);
     ::closedir(listing);
     for (const auto& [path, id] : found) {
         struct stat status {};
