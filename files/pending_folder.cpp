@@ -114,7 +114,9 @@ void remove_replaced(const fs::path& folder) {
 
 }  // namespace
 
-Result<std::unique_ptr<PendingFolder>> PendingFolder::create(const fs::path& target, std::string what) {
+Result<std::unique_ptr<PendingFolder>> PendingFolder::create(const fs::path& given, std::string what) {
+    fs::path target = given;  // "st/" is the folder st
+    while (target.filename().empty() && target.has_relative_path()) target = target.parent_path();
     std::unique_ptr<PendingFolder> folder(new PendingFolder(target, std::move(what)));
     if (target.empty()) return folder->failure(reason(ENOENT));
     const fs::path name = target.filename();

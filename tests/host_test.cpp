@@ -636,6 +636,8 @@ TEST(Host, StagesFolderWrittenWholeOrRefused) {
          [&] { EXPECT_EQ(folder_bytes("st"), cone_files); }},
         {"an empty folder", [] { fs::create_directory("st"); return std::nullopt; }, "st", kExitOk, "",
          [&] { EXPECT_EQ(folder_bytes("st"), cone_files); }},
+        {"a folder named with a slash at its end", [&] { fs::copy(root / "prism", "st"); return std::nullopt; }, "st/",
+         kExitOk, "", [&] { EXPECT_EQ(folder_bytes("st"), cone_files); }},
         {"a folder of the user's own",
          [] {
              fs::create_directory("st");
