@@ -1,5 +1,7 @@
 #include "host.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <iostream>
 
 #include "album.h"
@@ -18,6 +20,29 @@
 
 namespace soridora {
 
+// The keys of --keys-file, read whole: from the file, or from the standard
+// input for "-"; a file that cannot be read or a token that is no key is
+// refused, as a bad --keys is.
+Result<std::vector<ScriptedInput>> keys_from_file(const std::string& name) {
+    std::FILE* file = name == "-" ? stdin : std::fopen(name.c_str(), "rb");
+    const auto unreadable = [&](int error) {
+        return Error{formatted(gettext("cannot read the keys from %s: %s"), shown_value(name).c_str(),
+                               reason(error).c_str())};
+    };
+    if (!file) return unreadable(errno);
+    std::string text;
+    char buffer[1 << 16];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, got);
+    const int error = std::ferror(file) ? errno : 0;
+    if (file != stdin) std::fclose(file);
+    if (error) return unreadable(error);
+    try {
+        return parse_key_script(text);
+    } catch (const KeyScriptError& bad) {
+        return Error{formatted(gettext("%s in --keys-file %s"), bad.what(), shown_value(name).c_str())};
+    }
+}
+
 // Every file is opened before the run, so that a path that cannot be
 // written is named at once, and appears only once the run is over.  A
 // recording follows the program's nominal clock: headless, it is made
@@ -26,6 +51,15 @@ int run_host(const Settings& options, void (*program)(), const WindowFactory& op
     if (const Result<void> once = check_each_output_once(outputs_of(options)); !once) {
         say(once.error().reason);
         return kExitUsage;
+    }
+    std::vector<ScriptedInput> keys = options.keys;
+    if (!options.keys_file.empty()) {
+        Result<std::vector<ScriptedInput>> read = keys_from_file(options.keys_file);
+        if (!read) {
+            say(read.error().reason);
+            return kExitUsage;
+        }
+        keys = std::move(*read);
     }
     Look look = *look_named(options.look);
     look.text = options.text;
@@ -70,7 +104,7 @@ int run_host(const Settings& options, void (*program)(), const WindowFactory& op
     if (svg_file) recorders.push_back(&vectors);
 
     std::unique_ptr<Backend> shown;
-    if (options.headless) shown = std::make_unique<HeadlessBackend>(options.keys);
+    if (options.headless) shown = std::make_unique<HeadlessBackend>(std::move(keys));
     else shown = open_window(options);
     std::optional<RecordingBackend> recording;
     if (!recorders.empty()) recording.emplace(*shown, recorders);

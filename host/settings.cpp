@@ -157,7 +157,8 @@ const std::vector<Option>& options() {
          flag(&Settings::headless)},
         {"keys", "KEYS", kCommandLine,
          N_("the keys to type, separated by blanks: a printable character,\n"
-            "Enter, Up, Down, Left, Right, Esc, Space, F1-F12, or Close;\n"
+            "Enter, Up, Down, Left, Right, Esc, Space, F1-F12, Pause\n"
+            "(held until the next key), or Close;\n"
             "when they are used up, the window counts as closed;\n"
             "KEY@N arrives while the program works, N passes of its\n"
             "pauses after the key before (Close@500: closed mid-pause)"),
@@ -170,6 +171,10 @@ const std::vector<Option>& options() {
              }
              return {};
          }},
+        {"keys-file", "FILE", kCommandLine,
+         N_("the same keys from FILE, as many as it holds\n"
+            "(- reads them from the standard input)"),
+         true, file_name(&Settings::keys_file)},
         {"png", "FILE", kCommandLine,
          N_("write the final screen to FILE (640 x 400)\n"
             "(--pass-us defaults to 0 here, and to 10 where it records)"),
@@ -246,8 +251,10 @@ bool among(const Names& names, std::string_view name) { return std::find(names.b
 
 Result<void> check_together(const Settings& settings, const Names& given, bool any_list_item) {
     auto refused = [](const char* reason) { return Error{gettext(reason)}; };
-    if (!settings.headless && (!settings.keys.empty() || !settings.png_path.empty()))
-        return refused(N_("--keys and --png go with --headless"));
+    if (among(given, "keys") && among(given, "keys-file"))
+        return refused(N_("--keys and --keys-file both give the keys: give one"));
+    if (!settings.headless && (!settings.keys.empty() || !settings.keys_file.empty() || !settings.png_path.empty()))
+        return refused(N_("--keys, --keys-file and --png go with --headless"));
     if (settings.headless && (settings.fullscreen || settings.scale))
         return refused(N_("--fullscreen and --scale go with the window, not --headless"));
     if (any_list_item && !settings.start) return refused(N_("--speed, --spacing and --height go with --solid"));
@@ -261,7 +268,8 @@ Result<void> check_together(const Settings& settings, const Names& given, bool a
         return refused(N_("--svg goes with --png, --stages or --album"));
     if (among(given, "hold") && settings.record_path.empty() && settings.album_path.empty())
         return refused(N_("--hold goes with --record or --album"));
-    if (!settings.album_path.empty() && (settings.headless || !settings.keys.empty() || settings.start ||
+    if (!settings.album_path.empty() && (settings.headless || !settings.keys.empty() || !settings.keys_file.empty() ||
+                                         settings.start ||
                                          settings.pace || records(settings) || !settings.png_path.empty() ||
                                          !settings.trace_path.empty() || settings.fullscreen || settings.scale))
         return refused(N_("--album makes its own runs: it goes with --look, --no-text, --prompts, --zoom, --svg, "

@@ -34,6 +34,7 @@ struct Settings {
     bool help = false;
     bool version = false;
     std::vector<ScriptedInput> keys;
+    std::string keys_file;  // --keys-file: the keys from a file; "-": the standard input
     std::string png_path;
     std::string trace_path;
     std::optional<long> pass_us;  // default: 10 in the window, 0 headless

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -53,6 +54,13 @@ TEST(Host, ExitStatusesAndMessages) {
         {{"--scale", "0"}, kExitUsage, "--scale takes a whole number"},
         {{"--headless", "--trace"}, kExitUsage, "--trace needs a value"},
         {{"--keys", "1"}, kExitUsage, "go with --headless"},
+        {{"--keys-file", "-"}, kExitUsage, "go with --headless"},
+        {{"--headless", "--keys-file", "/nonexistent/keys"}, kExitUsage,
+         "cannot read the keys from /nonexistent/keys: no such file or directory"},
+        {{"--headless", "--keys-file", "/"}, kExitUsage, "cannot read the keys from /: is a directory"},
+        {{"--headless", "--keys-file", ""}, kExitUsage, "--keys-file needs a file name"},
+        {{"--headless", "--keys", "1", "--keys-file", "-"}, kExitUsage, "--keys and --keys-file both give the keys"},
+        {{"--album", "a", "--headless", "--keys-file", "-"}, kExitUsage, "--album makes its own runs"},
         {{}, kExitNoDisplay, "try --headless"},
         {{"--headless", "--trace", "/nonexistent/dir/t.trace"}, kExitFailure,
          "cannot write the trace /nonexistent/dir/t.trace: no such file or directory"},
@@ -111,6 +119,53 @@ TEST(Host, ExitStatusesAndMessages) {
     }
     EXPECT_EQ(host({"--help"}), kExitOk);
     EXPECT_NE(last_output.find("--headless"), std::string::npos);
+}
+
+// --keys-file takes what --keys takes, from a file or the standard input, as
+// many keys as it holds: a million of them, 999,001 Pause at the main menu's
+// key wait and 998 Down spread among them, so that Enter at the end chooses
+// 終了 only if every Down was taken in turn.
+TEST(Host, KeysFromAFileOrTheStandardInputAnyNumberOfThem) {
+    const fs::path folder = testing::fresh_folder("keys-file");
+    const auto write = [&](const std::string& name, const std::string& text) {
+        std::ofstream(folder / name, std::ios::binary) << text;
+        return (folder / name).string();
+    };
+    const auto trace_of = [&](std::vector<std::string> arguments) {
+        const std::string trace = (folder / "run.trace").string();
+        arguments.insert(arguments.end(), {"--headless", "--trace", trace});
+        EXPECT_EQ(host(arguments), kExitOk) << last_error;
+        std::ifstream in(trace);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string keys = "1 Enter 2 Enter 3 Enter 1 Enter a Close@500";
+    const std::string by_option = trace_of({"--keys", keys});
+    EXPECT_EQ(trace_of({"--keys-file", write("keys", "  " + keys + "\n")}), by_option);
+    EXPECT_EQ(trace_of({"--keys-file", write("lines", "1\nEnter\t2 Enter\r\n3 Enter 1 Enter\na\nClose@500")}), by_option);
+    {
+        // The standard input, from a pipe.
+        int ends[2];
+        ASSERT_EQ(::pipe(ends), 0);
+        const int saved = ::dup(0);
+        ::dup2(ends[0], 0);
+        ::close(ends[0]);
+        ASSERT_EQ(::write(ends[1], keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+        ::close(ends[1]);
+        const std::string from_input = trace_of({"--keys-file", "-"});
+        ::dup2(saved, 0);
+        ::close(saved);
+        std::clearerr(stdin);
+        EXPECT_EQ(from_input, by_option);
+    }
+
+    std::string million;
+    million.reserve(6'100'000);
+    for (int token = 1; token < 1'000'000; ++token) million += token % 1000 == 0 && token < 999'000 ? "Down " : "Pause ";
+    million += "Enter";
+    const std::string trace = trace_of({"--keys-file", write("million", million)});
+    EXPECT_EQ(trace.substr(trace.size() - 4), "END\n");
+    EXPECT_EQ(host({"--headless", "--keys-file", write("bad", million + " Enterr")}), kExitUsage);
+    EXPECT_NE(last_error.find("unknown key 'Enterr' in --keys-file"), std::string::npos) << last_error.substr(0, 200);
 }
 
 // A direct start types the keys a pupil would, one at each key wait, and
