@@ -233,6 +233,11 @@ TEST(Album, EverySolidsStagesAndGifWithAWorksheet) {
         fs::remove(png), fs::remove(trace);
     }
     EXPECT_EQ(pictures_named(sheet), pictures);
+    // Each solid a section, each from a new printed page.
+    const std::regex section("<section>");
+    EXPECT_EQ(std::size_t(std::distance(std::sregex_iterator(sheet.begin(), sheet.end(), section), std::sregex_iterator())),
+              album_solids().size());
+    EXPECT_NE(sheet.find("section + section { break-before: page; }"), std::string::npos);
     std::vector<std::string> expected{".soridora"}, marked;
     for (const auto& file : album_files({})) expected.push_back(file.string());
     for (const AlbumSolid& solid : album_solids()) expected.push_back(std::string(solid.name) + "/");
