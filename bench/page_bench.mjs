@@ -129,12 +129,20 @@ try {
     const pressAndMeasure = async key => {
       const count = await page.evaluate(() => soridoraBench.keys.length);
       await page.keyboard.press(keyForPage(key));
-      const ms = await page.waitForFunction(count => soridoraPage.drawn().then(({ drawTimes }) => {
-        const key = soridoraBench.keys[count];
-        const after = key === undefined ? undefined : drawTimes.find(drawnAt => drawnAt >= key);
-        return after === undefined ? false : after - key;
-      }), count, { timeout: 30000, polling: kPollMs });
-      latencies.push(await ms.jsonValue());
+      const deadline = Date.now() + 30000;
+      for (;;) {
+        const ms = await page.evaluate(count => soridoraPage.drawn().then(({ drawTimes }) => {
+          const key = soridoraBench.keys[count];
+          const after = key === undefined ? undefined : drawTimes.find(drawnAt => drawnAt >= key);
+          return after === undefined ? null : after - key;
+        }), count);
+        if (ms !== null) {
+          latencies.push(ms);
+          break;
+        }
+        if (Date.now() > deadline) throw new Error(`no picture drawn after the key ${key}`);
+        await new Promise(resolve => setTimeout(resolve, kPollMs));
+      }
     };
 
     // The prism from the title, each prompt answered as soon as it is shown.
