@@ -20,7 +20,8 @@ if (!webDir) {
   process.exit(2);
 }
 const kColdRuns = 9;
-const kPollMs = 5;  // how often the benchmark looks at the page
+const kPollMs = 5;        // how often the benchmark looks for the picture after a key
+const kIdlePollMs = 50;   // and for a key wait: its looks cost the page's main thread too
 const kQuietSeconds = 8;
 const kFrameMs = 1000 / 60;
 const kTicksPerSecond = 100;  // the kernel's clock ticks in /proc/PID/stat (USER_HZ)
@@ -101,7 +102,7 @@ const quietly = page => () => page.waitForTimeout(kQuietSeconds * 1000);
 
 const idle = page => page.waitForFunction(
     () => soridoraPage.state === 'waiting' && !soridoraPage.keysWaiting() && !soridoraPage.framePending(),
-    null, { timeout: 30000, polling: kPollMs });
+    null, { timeout: 30000, polling: kIdlePollMs });
 const drawn = page => page.evaluate(() => soridoraPage.drawn());
 
 const wasm = readFileSync(join(webDir, 'soridora.wasm'));
