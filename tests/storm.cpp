@@ -182,7 +182,8 @@ private:
 
 }  // namespace
 
-Report run(const ByteSource& bytes, std::size_t max_violations) {
+Report run(const ByteSource& bytes, std::size_t max_violations, void (*start)()) {
+    if (!start) start = START;
     Report report;
     StormBackend backend(bytes, report, max_violations);
     LineSink sink([&](const std::string& line) {
@@ -194,9 +195,9 @@ Report run(const ByteSource& bytes, std::size_t max_violations) {
         ++report.runs;
         Trace trace(&trace_stream);
         const ProgramRun program = run_program(
-            [] {
+            [start] {
                 reset_state();
-                START();
+                start();
             },
             backend, trace, {});
         if (program.reason == EndReason::Ended) ++report.ended;

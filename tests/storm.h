@@ -36,8 +36,9 @@ std::optional<std::string> drawing_problem(const std::string& trace_line);
 // uses rows 0 to 23 and never scrolls).
 std::vector<std::string> state_problems(const Screen& screen);
 
-// Types every byte of the source into the program, starting it again each
-// time it ends.  Stops early once `max_violations` have been found.
-Report run(const ByteSource& bytes, std::size_t max_violations = 10);
+// Types every byte of the source into the program from `start` (a lesson's
+// main routine), starting it again each time it ends.  Stops early once
+// `max_violations` have been found.
+Report run(const ByteSource& bytes, std::size_t max_violations = 10, void (*start)() = nullptr);
 
 }  // namespace soridora::storm

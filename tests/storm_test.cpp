@@ -7,6 +7,7 @@
 #include <fstream>
 #include <random>
 
+#include "routines.h"
 #include "state.h"
 #include "runtime.h"
 #include "harness.h"
@@ -39,6 +40,24 @@ TEST(KeyStorm, RandomKeysKeepEveryInvariant) {
     std::printf("storm: %llu keys, %llu runs, %llu key waits, %llu lines drawn\n",
                 static_cast<unsigned long long>(report.keys), static_cast<unsigned long long>(report.runs),
                 static_cast<unsigned long long>(report.key_waits), static_cast<unsigned long long>(report.lines));
+}
+
+TEST(KeyStorm, RandomKeysKeepEveryInvariantInTheLessonOfRevolution) {
+    const std::uint64_t length = storm_length() / 4;
+    std::mt19937 random(20261225);
+    std::uint64_t given = 0;
+    const auto report = storm::run(
+        [&]() -> std::optional<std::uint8_t> {
+            if (given == length) return std::nullopt;
+            ++given;
+            return static_cast<std::uint8_t>(random());
+        },
+        10, REVSTART);
+    for (const auto& violation : report.violations) ADD_FAILURE() << violation;
+    EXPECT_EQ(report.keys, length);
+    EXPECT_GT(report.runs, length / 200);
+    EXPECT_GT(report.key_waits, length / 3);
+    EXPECT_GT(report.lines, length);
 }
 
 TEST(KeyStorm, ChecksFindDrawingsOffTheSurfaceAndStateOutOfRange) {

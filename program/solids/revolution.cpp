@@ -34,9 +34,10 @@ void set_steps() { HS = std::floor(90 / HB); }
 // The angle after step II of quarter I.
 void set_turn_angle() { T = static_cast<float>(((I - 1) * double{HS} + II) * kQuarterTurn / HS); }
 
-// The axis from `top` to `bottom`, dashed.
+// The axis from `top` to `bottom`, dashed, where it is on the screen.
 void axis(float top, float bottom) {
-    for (float y = top; y < bottom; y += kDash + kDashGap) PsLINE(X, y, X, std::fmin(y + kDash, bottom), kAxisColour);
+    for (float y = std::fmax(top, 0); y < bottom; y += kDash + kDashGap)
+        PsLINE(X, y, X, std::fmin(y + kDash, bottom), kAxisColour);
 }
 
 // The foot of the figure runs on along the base ellipse to the angle T.
