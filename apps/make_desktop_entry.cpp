@@ -1,6 +1,7 @@
-// Writes the desktop entry from its template: every solid of the catalogue
-// becomes an action of the entry, a start at that solid, named in English
-// and Japanese; @SOLID_ACTIONS@ in the template stands for their list.
+// Writes the desktop entry from its template: every lesson but the first and
+// every solid of the catalogue become actions of the entry, a start at that
+// lesson or solid, named in English and Japanese; @SOLID_ACTIONS@ in the
+// template stands for their list.
 //   make_desktop_entry TEMPLATE OUTPUT
 #include <cstdio>
 #include <fstream>
@@ -26,6 +27,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::string names, actions;
+    // Every lesson but the first, which the entry itself opens, then every solid.
+    for (const soridora::LessonEntry& lesson : soridora::lesson_catalogue().subspan(1)) {
+        const std::string name(lesson.name);
+        names += "lesson-" + name + ";";
+        actions += "\n[Desktop Action lesson-" + name + "]\nName=" + std::string(lesson.english) +
+                   "\nName[ja]=" + std::string(lesson.japanese) + "\nExec=soridora --lesson " + name + "\n";
+    }
     for (const soridora::SolidEntry& solid : soridora::solid_catalogue()) {
         const std::string name(solid.name);
         names += name + ";";

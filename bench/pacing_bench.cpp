@@ -558,7 +558,7 @@ void gif_figures(const std::filesystem::path& dir) {
         DirectStart start;
         start.solid = name;
         settings.opening = keys_to_reach(start);
-        run_program(find_lesson(solid.lesson)->start, recording, trace, settings);
+        run_program(lesson_start(solid.lesson), recording, trace, settings);
         if (!gif.finish() || !(*file)->commit()) ++misses;
         bytes[name] = double(std::filesystem::file_size(path));
         at_most(name + ": bytes per changed pixel (" + std::to_string(long(bytes[name]) / 1000) + " KB)",

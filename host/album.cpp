@@ -22,7 +22,7 @@ const std::vector<AlbumSolid>& album_solids() {
         std::vector<AlbumSolid> out;
         for (const SolidEntry& solid : solid_catalogue())
             out.push_back({solid.name, solid.japanese, static_cast<int>(solid.stages.size()) - 1,
-                           find_lesson(solid.lesson)->start});
+                           lesson_start(solid.lesson)});
         return out;
     }();
     return solids;

@@ -18,8 +18,7 @@ bool is_solid(std::string_view name) { return find_solid(name) != nullptr; }
 
 void (*lesson_start(const DirectStart& start))() {
     const SolidEntry* solid = find_solid(start.solid);
-    const LessonEntry* lesson = solid ? find_lesson(solid->lesson) : nullptr;
-    return lesson ? lesson->start : nullptr;
+    return solid ? lesson_start(solid->lesson) : nullptr;
 }
 
 std::vector<HostKey> keys_to_reach(const DirectStart& start) {

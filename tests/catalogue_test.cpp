@@ -36,7 +36,7 @@ std::vector<std::string> animation_from_the_menus(const SolidEntry& solid) {
     Trace trace(&stream);
     RunSettings settings;
     settings.opening = keys_to_reach({std::string(solid.name), 1, 3, 1});
-    const ProgramRun run = run_program(find_lesson(solid.lesson)->start, keys, trace, settings);
+    const ProgramRun run = run_program(lesson_start(solid.lesson), keys, trace, settings);
     EXPECT_FALSE(run.failure) << *run.failure;
     const auto lines = lines_of(stream.str());
     auto start = lines.begin();
@@ -101,6 +101,26 @@ TEST(Catalogue, NamesFindTheirSolidOnce) {
     }
     for (const std::string_view text : {"", "sphere", "prism ", "lifted", "角"}) EXPECT_EQ(find_solid(text), nullptr) << text;
     EXPECT_EQ(solid_at(kMotionLesson, 1, 5), nullptr);  // "back to the menu"
+}
+
+TEST(Catalogue, EveryLessonHasItsOwnStartAndHoldsItsSolids) {
+    std::set<void (*)()> starts;
+    for (const LessonEntry& lesson : lesson_catalogue()) {
+        SCOPED_TRACE(lesson.name);
+        EXPECT_EQ(find_lesson(lesson.name), &lesson);
+        ASSERT_NE(lesson_start(lesson.name), nullptr);
+        EXPECT_TRUE(starts.insert(lesson_start(lesson.name)).second);
+        // It starts at a title screen waiting in a menu.
+        const auto title = testing::run(lesson_start(lesson.name), "");
+        EXPECT_EQ(title.reason, EndReason::Closed);
+        EXPECT_EQ(title.count("INPUT"), 0u);
+        EXPECT_EQ(title.count("SYMBOL 20 16 2 5 0"), 1u);
+    }
+    EXPECT_EQ(lesson_catalogue().front().name, kMotionLesson);  // a run without --lesson is the program's own
+    EXPECT_EQ(find_lesson("Revolution"), find_lesson(kRevolutionLesson));
+    EXPECT_EQ(find_lesson("sphere"), nullptr);
+    EXPECT_EQ(lesson_start("sphere"), nullptr);
+    for (const SolidEntry& solid : solid_catalogue()) EXPECT_NE(find_lesson(solid.lesson), nullptr) << solid.name;
 }
 
 // The arguments of a manual page's line of macro `.BR`, the bold ones

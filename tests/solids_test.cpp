@@ -226,7 +226,7 @@ TEST(Pictures, FinalPictureOfEachAnimation) {
         std::ostringstream keys;
         keys << menu_keys(solid) << " Enter 2 Enter 3 Enter";
         for (int i = 1; i < prompts(solid); ++i) keys << " a";
-        const auto run = testing::run(find_lesson(solid.lesson)->start, keys.str());
+        const auto run = testing::run(lesson_start(solid.lesson), keys.str());
         EXPECT_EQ(run.trace[run.trace.size() - 2].rfind("PRINT 0 \"" + std::string(kPromptLast.reads), 0), 0u);
         EXPECT_TRUE(testing::matches_golden(run, "final-" + std::string(solid.name))) << solid.name;
     }

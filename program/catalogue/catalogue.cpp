@@ -20,6 +20,11 @@ constexpr std::string_view kTurnedRectangle[] = {"回転の軸と長方形", "4 
 constexpr std::string_view kTurnedTriangle[] = {"回転の軸と直角三角形", "4 分の 1 回転", "半回転", "4 分の 3 回転", "1 回転", "できあがり"};
 constexpr std::string_view kTurnedSemicircle[] = {"回転の軸と半円", "4 分の 1 回転", "半回転", "4 分の 3 回転", "1 回転", "できあがり"};
 
+constexpr LessonEntry kLessons[] = {
+    {kMotionLesson, "母線と底面の移動", "Solids traced by a moving line or base"},
+    {kRevolutionLesson, "回転体", "Solids of revolution"},
+};
+
 constexpr SolidEntry kCatalogue[] = {
     {"prism", "角柱（母線の移動）", "A prism traced by a moving line", kMotionLesson, kCaptionPrism, 1, 1,
      kAroundPentagon, GENPRISM},
@@ -49,6 +54,14 @@ bool same_ignoring_case(std::string_view a, std::string_view b) {
 }
 
 std::span<const SolidEntry> solid_catalogue() { return kCatalogue; }
+
+std::span<const LessonEntry> lesson_catalogue() { return kLessons; }
+
+const LessonEntry* find_lesson(std::string_view name) {
+    for (const LessonEntry& lesson : kLessons)
+        if (same_ignoring_case(lesson.name, name)) return &lesson;
+    return nullptr;
+}
 
 const SolidEntry* find_solid(std::string_view name) {
     for (const SolidEntry& solid : kCatalogue)

@@ -11,11 +11,24 @@
 
 namespace soridora {
 
-// The lessons, each with its own menus (lessons.h has their starts).  The
-// program's first lesson: solids traced by a moving line or by a lifted base.
+// The lessons, each with its own title screen and menus (lessons.h has
+// their main routines).  The program's first lesson: solids traced by a
+// moving line or by a lifted base.
 inline constexpr std::string_view kMotionLesson = "motion";
 // Solids of revolution: a plane figure turned round an axis.
 inline constexpr std::string_view kRevolutionLesson = "revolution";
+
+struct LessonEntry {
+    std::string_view name;      // on the command line and in the page's address: "revolution"
+    std::string_view japanese;  // UTF-8: "回転体"
+    std::string_view english;   // "Solids of revolution"
+};
+
+// Every lesson; the first is the one a run opens when none is asked for.
+std::span<const LessonEntry> lesson_catalogue();
+
+// The lesson of that name, ignoring case; null for any other text.
+const LessonEntry* find_lesson(std::string_view name);
 
 struct SolidEntry {
     std::string_view name;      // on the command line and in the page's address: "cone"
