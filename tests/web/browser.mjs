@@ -73,9 +73,10 @@ export async function typeKeys(page, keys) {
 }
 
 // Whether the page comes to show the picture the headless program draws for
-// the same keys (it may still be drawing the last of it); writes both PNGs.
-export async function showsHeadless(page, { soridora, pngCompare, keys, expected, actual }) {
-  runHeadless(soridora, ['--headless', '--keys', keys, '--png', expected]);
+// the same keys, and the same `args` that the page's address gave (it may
+// still be drawing the last of it); writes both PNGs.
+export async function showsHeadless(page, { soridora, pngCompare, keys, expected, actual, args = [] }) {
+  runHeadless(soridora, ['--headless', ...args, '--keys', keys, '--png', expected]);
   for (let attempt = 0; attempt < 50; attempt++) {
     await page.waitForFunction(() => !soridoraPage.framePending(), null, { timeout: 10000 });
     const png = await within(10, 'the page\'s picture', page.evaluate(() => soridoraPage.picture()));

@@ -19,6 +19,9 @@ const cases = [
   { name: 'pyramid', keys: 'Enter 3 Enter 2 Enter 1 Enter 1 Enter a a a a a a a' },
   { name: 'cone', keys: 'Enter 4 Enter 3 Enter 3 Enter 3 Enter a a a Down Enter' },
   { name: 'lifted-prism', keys: '2 Enter Enter 1 Enter 1 Enter 2 Enter a a Up Enter 2 Enter' },
+  // The lesson of solids of revolution, opened by the address as by --lesson.
+  { name: 'revolution', lesson: 'revolution', keys: 'Down Down' },
+  { name: 'revolved-sphere', lesson: 'revolution', keys: '3 Enter 1 Enter 3 Enter 1 Enter a a a a a' },
 ];
 
 const server = await serve(webDir, 0);
@@ -40,13 +43,14 @@ try {
     page = await browser.newPage({ viewport: { width: 1400, height: 900 } });
     page.on('pageerror', error => fail(`${how}: page error: ${error.message}`));
     if (prepare) await page.addInitScript(prepare);
-    for (const { name, keys } of cases) {
+    for (const { name, keys, lesson } of cases) {
       const expected = join(out, `${name}-headless.png`), actual = join(out, `${name}-page.png`);
-      await page.goto(`${address}?pass-us=0`);
+      await page.goto(`${address}?pass-us=0${lesson ? `&lesson=${lesson}` : ''}`);
       await idle(page);
       if (page.workers().length !== workers) fail(`${how}: ${page.workers().length} workers, not ${workers}`);
       await typeKeys(page, keys);
-      if (await showsHeadless(page, { soridora, pngCompare, keys, expected, actual })) console.log(`ok ${name} ${how}: the page shows the headless picture`);
+      const args = lesson ? ['--lesson', lesson] : [];
+      if (await showsHeadless(page, { soridora, pngCompare, keys, expected, actual, args })) console.log(`ok ${name} ${how}: the page shows the headless picture`);
       else fail(`${name} ${how}: the page's picture ${actual} differs from ${expected}`);
     }
   }
