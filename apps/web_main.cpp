@@ -23,11 +23,8 @@ int main() {
     run.pass_time = pass_time(settings);
     show_page_pace(pace_at_pass_time(run.pass_time));
     run.taps = &taps;
-    void (*start)() = START;
-    if (settings.start) {
-        run.opening = keys_to_reach(*settings.start);
-        start = lesson_start(*settings.start);
-    }
+    void (*const start)() = lesson_start(settings) ? lesson_start(settings) : START;
+    if (settings.start) run.opening = keys_to_reach(*settings.start);
     const ProgramRun ran = run_program(start, *page, trace, run);
     if (ran.failure) say(*ran.failure);
     const int status = ran.failure ? 1 : 0;

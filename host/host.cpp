@@ -115,11 +115,8 @@ int run_host(const Settings& options, void (*program)(), const WindowFactory& op
     settings.pass_time = pass_time(options);
     settings.taps = taps;
     if (options.headless && !recorders.empty()) settings.clock = &nominal_clock();
-    void (*start)() = program;
-    if (options.start) {
-        settings.opening = keys_to_reach(*options.start);
-        start = lesson_start(*options.start);
-    }
+    void (*const start)() = lesson_start(options) ? lesson_start(options) : program;
+    if (options.start) settings.opening = keys_to_reach(*options.start);
     const ProgramRun run = run_program(start, backend, trace, settings);
     recording.reset();
     shown.reset();

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "catalogue.h"
+#include "lessons.h"
 #include "look.h"
 #include "messages.h"
 #include "pacer.h"
@@ -96,17 +97,27 @@ Reader list_item(int DirectStart::*member) {
     };
 }
 
-std::string joined_solid_names() {
+// The names of the catalogue's solids or lessons, one after another.
+template <class Entries>
+std::string joined_names(Entries entries) {
     std::string out;
-    for (const auto name : solid_names()) out += (out.empty() ? "" : ", ") + std::string(name);
+    for (const auto& entry : entries) out += (out.empty() ? "" : ", ") + std::string(entry.name);
     return out;
 }
 
-// The solids --solid takes, a line each with its Japanese name.
-std::string solid_lines() {
+// The solids --solid takes, or the lessons --lesson takes, a line each with
+// its Japanese name, every line ended.
+template <class Entries>
+std::string lines_of(Entries entries) {
     std::string lines;
-    for (const SolidEntry& solid : solid_catalogue())
-        lines += formatted("%-16s %s\n", std::string(solid.name).c_str(), std::string(solid.japanese).c_str());
+    for (const auto& entry : entries)
+        lines += formatted("%-18s %s\n", std::string(entry.name).c_str(), std::string(entry.japanese).c_str());
+    return lines;
+}
+std::string solid_lines() { return lines_of(solid_catalogue()); }
+std::string lesson_lines() {
+    std::string lines = lines_of(lesson_catalogue());
+    lines.pop_back();  // the help's last line
     return lines;
 }
 
@@ -129,11 +140,21 @@ const std::vector<Option>& options() {
              reading.settings.pass_us = *number;
              return {};
          }},
+        {"lesson", "NAME", kEverywhere, N_("open that lesson's title screen and menus, one of\n%s"), false,
+         [](Reading& reading, const std::string&, const std::string& value) -> Result<void> {
+             const LessonEntry* lesson = find_lesson(value);
+             if (!lesson)
+                 return Error{formatted(gettext("unknown lesson '%s' (the lessons are %s)"), shown_value(value).c_str(),
+                                        joined_names(lesson_catalogue()).c_str())};
+             reading.settings.lesson = lesson->name;
+             return {};
+         },
+         lesson_lines},
         {"solid", "NAME", kEverywhere, N_("start at that solid, one of\n%swith"), false,
          [](Reading& reading, const std::string&, const std::string& value) -> Result<void> {
              if (!is_solid(value))
                  return Error{formatted(gettext("unknown solid '%s' (the solids are %s)"), shown_value(value).c_str(),
-                                        joined_solid_names().c_str())};
+                                        joined_names(solid_catalogue()).c_str())};
              reading.start.solid = value;
              return {};
          },
@@ -258,6 +279,11 @@ Result<void> check_together(const Settings& settings, const Names& given, bool a
     if (settings.headless && (settings.fullscreen || settings.scale))
         return refused(N_("--fullscreen and --scale go with the window, not --headless"));
     if (any_list_item && !settings.start) return refused(N_("--speed, --spacing and --height go with --solid"));
+    if (const SolidEntry* solid = settings.start ? find_solid(settings.start->solid) : nullptr;
+        solid && !settings.lesson.empty() && solid->lesson != settings.lesson)
+        return Error{formatted(gettext("--solid %s is not in the lesson %s but in %s"),
+                               shown_value(settings.start->solid).c_str(), settings.lesson.c_str(),
+                               std::string(solid->lesson).c_str())};
     if (settings.pace && settings.pass_us) return refused(N_("--pace and --pass-us both set the pace: give one"));
     const bool writes_pictures = !settings.png_path.empty() || records(settings) || !settings.album_path.empty();
     if ((among(given, "look") || !settings.text) && !writes_pictures)
@@ -269,7 +295,7 @@ Result<void> check_together(const Settings& settings, const Names& given, bool a
     if (among(given, "hold") && settings.record_path.empty() && settings.album_path.empty())
         return refused(N_("--hold goes with --record or --album"));
     if (!settings.album_path.empty() && (settings.headless || !settings.keys.empty() || !settings.keys_file.empty() ||
-                                         settings.start ||
+                                         settings.start || !settings.lesson.empty() ||
                                          settings.pace || records(settings) || !settings.png_path.empty() ||
                                          !settings.trace_path.empty() || settings.fullscreen || settings.scale))
         return refused(N_("--album makes its own runs: it goes with --look, --no-text, --prompts, --zoom, --svg, "
@@ -365,6 +391,12 @@ Result<Settings> read_command_line(const std::vector<std::string>& arguments) {
     const Result<std::vector<Pair>> pairs = command_line_pairs(arguments);
     if (!pairs) return pairs.error();
     return read_settings(*pairs, Source::CommandLine);
+}
+
+void (*lesson_start(const Settings& settings))() {
+    if (settings.start) return lesson_start(*settings.start);
+    if (!settings.lesson.empty()) return lesson_start(settings.lesson);
+    return nullptr;
 }
 
 std::chrono::nanoseconds pass_time(const Settings& settings) {

@@ -40,6 +40,7 @@ struct Settings {
     std::optional<long> pass_us;  // default: 10 in the window, 0 headless
     int scale = 0;                // a fixed whole factor; 0: the picture fills the window
     bool fullscreen = false;
+    std::string lesson;                // --lesson, as the catalogue spells it; empty: the program's own
     std::optional<DirectStart> start;  // --solid and its settings
     std::optional<double> pace;        // --pace
     std::string record_path;           // --record: a GIF of the run
@@ -69,6 +70,10 @@ Result<Settings> read_settings(const std::vector<Pair>& pairs, Source source);
 
 // command_line_pairs and read_settings in one.
 Result<Settings> read_command_line(const std::vector<std::string>& arguments);
+
+// The main routine of the lesson the run is asked to open: the one that
+// holds --solid's solid, or --lesson's; null when neither is given.
+void (*lesson_start(const Settings& settings))();
 
 // The nominal time of one pass of a pause the settings ask for: --pass-us,
 // or --pace on the window's time; headless runs go as fast as they can

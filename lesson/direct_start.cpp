@@ -5,15 +5,6 @@
 
 namespace soridora {
 
-const std::vector<std::string_view>& solid_names() {
-    static const std::vector<std::string_view> names = [] {
-        std::vector<std::string_view> out;
-        for (const SolidEntry& solid : solid_catalogue()) out.push_back(solid.name);
-        return out;
-    }();
-    return names;
-}
-
 bool is_solid(std::string_view name) { return find_solid(name) != nullptr; }
 
 void (*lesson_start(const DirectStart& start))() {

@@ -12,12 +12,9 @@
 namespace soridora {
 
 struct DirectStart {
-    std::string solid;  // a name find_solid knows: one of solid_names(), in any case, or a Japanese name
+    std::string solid;  // a name find_solid knows: a catalogue name, in any case, or a Japanese name
     int speed = 2, spacing = 2, height = 2;  // 1 to 3: the items of the settings' lists
 };
-
-// prism, cylinder, pyramid, cone, lifted-prism, lifted-cylinder.
-const std::vector<std::string_view>& solid_names();
 
 // Whether find_solid knows the name.
 bool is_solid(std::string_view name);

@@ -11,6 +11,8 @@
 #include "state.h"
 #include "texts.h"
 #include "harness.h"
+#include "host.h"
+#include "png_file.h"
 
 namespace soridora {
 namespace {
@@ -244,6 +246,27 @@ TEST(RevolutionLesson, TitleScreenUnderItsHeadingWithItsOwnMenu) {
         if (starts(run.trace[i - 1], "PRINT 2 \"<")) captions.push_back(run.trace[i + 1]);
     EXPECT_EQ(captions, (std::vector<std::string>{"PRINT 2 \"円柱\"", "PRINT 2 \"円すい\"", "PRINT 2 \"球\"", "PRINT 2 \"終了\""}));
     EXPECT_TRUE(testing::matches_golden(run, "title-revolution"));
+}
+
+// The command line opens the lesson at its title screen, or at one of its
+// solids, which then draws what the lesson's menu draws.
+TEST(RevolutionLesson, OpenedFromTheCommandLine) {
+    const auto folder = testing::fresh_folder("revolution-lesson");
+    const auto title = folder / "title.png", cone = folder / "cone.png";
+    ASSERT_EQ(testing::host_command({"--headless", "--lesson", "revolution", "--png", title.string()}).status, kExitOk);
+    const auto title_picture = read_png(title.string());
+    ASSERT_TRUE(title_picture) << title_picture.error().reason;
+    testing::Run shown;
+    shown.frame = *title_picture;
+    EXPECT_TRUE(testing::matches_golden(shown, "title-revolution"));
+    ASSERT_EQ(testing::host_command({"--headless", "--lesson", "revolution", "--solid", "revolved-cone", "--spacing", "3",
+                                     "--keys", "a a a a a", "--png", cone.string()})
+                  .status,
+              kExitOk);
+    const auto from_the_menu = testing::run(REVSTART, keys_to_the_end(kCone, 2, 3, 2, true));
+    const auto cone_picture = read_png(cone.string());
+    ASSERT_TRUE(cone_picture) << cone_picture.error().reason;
+    EXPECT_EQ(testing::picture_difference(from_the_menu.frame, *cone_picture), "");
 }
 
 TEST(RevolutionLesson, QuitEndsAndEverySolidComesBackToTheLessonsMenu) {

@@ -2,6 +2,7 @@
 // by one reader: the same pairs give the same settings or the same refusal.
 #include <gtest/gtest.h>
 
+#include "routines.h"
 #include "settings.h"
 
 namespace soridora {
@@ -72,6 +73,28 @@ TEST(SettingsReader, BothSourcesGiveTheSameSettingsAndRefusals) {
         {{{"solid", "cone"}, {"solid", "prism"}}, "--solid is given twice", {}},
         {{{"solid", std::nullopt}}, "--solid needs a value", {}},
         {{{"solid", std::string(100'000, 'x')}}, "unknown solid '" + std::string(60, 'x') + "...' (the solids are", {}},
+        // The lesson opened: --lesson's, or the one that holds --solid's solid; none asked, the program's own.
+        {{}, "", [](const Settings& s) { EXPECT_EQ(lesson_start(s), nullptr); }},
+        {{{"lesson", "Revolution"}}, "",
+         [](const Settings& s) {
+             EXPECT_EQ(s.lesson, "revolution");
+             EXPECT_FALSE(s.start);
+             EXPECT_EQ(lesson_start(s), REVSTART);
+         }},
+        {{{"lesson", "motion"}}, "", [](const Settings& s) { EXPECT_EQ(lesson_start(s), START); }},
+        {{{"solid", "revolved-sphere"}}, "", [](const Settings& s) { EXPECT_EQ(lesson_start(s), REVSTART); }},
+        {{{"solid", "cone"}}, "", [](const Settings& s) { EXPECT_EQ(lesson_start(s), START); }},
+        {{{"lesson", "revolution"}, {"solid", "revolved-cone"}, {"speed", "3"}}, "",
+         [](const Settings& s) {
+             ASSERT_TRUE(s.start);
+             EXPECT_EQ(s.start->speed, 3);
+             EXPECT_EQ(lesson_start(s), REVSTART);
+         }},
+        {{{"lesson", "sphere"}}, "unknown lesson 'sphere' (the lessons are motion, revolution)", {}},
+        {{{"lesson", ""}}, "unknown lesson ''", {}},
+        {{{"lesson", "revolution"}, {"solid", "cone"}}, "--solid cone is not in the lesson revolution but in motion", {}},
+        {{{"solid", "revolved-cone"}, {"lesson", "motion"}},
+         "--solid revolved-cone is not in the lesson motion but in revolution", {}},
     };
     for (const Source source : {Source::CommandLine, Source::Address}) {
         for (const auto& c : cases) {
