@@ -30,9 +30,9 @@ STORM_KEYS ?= 1000000
 # libc-l10n gives the system's reasons for a failure in Japanese; locales
 # holds the Japanese locale's sources, from which the message test makes
 # the ja_JP.UTF-8 locale where the machine lacks it.
-RUN_PACKAGES := cmake make g++ libsdl2-dev libpng-dev libasound2-dev gettext libgif-dev libc-l10n
+RUN_PACKAGES := cmake make g++ libsdl2-dev libx11-dev libpng-dev libasound2-dev gettext libgif-dev libc-l10n
 WEB_PACKAGES := emscripten binaryen nodejs
-TEST_PACKAGES := $(RUN_PACKAGES) $(WEB_PACKAGES) libgtest-dev googletest libx11-dev \
+TEST_PACKAGES := $(RUN_PACKAGES) $(WEB_PACKAGES) libgtest-dev googletest \
                  xvfb xauth openbox x11-utils xdotool imagemagick dpkg-dev desktop-file-utils groff-base chromium \
                  librsvg2-bin lintian appstream libxml2-utils locales
 CHECKED_PACKAGES := $(TEST_PACKAGES) clang libclang-rt-dev
