@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <utility>
 
 #include "gif_file.h"
@@ -30,8 +29,9 @@ void report(const Error& error) { std::fprintf(stderr, "soridora: %s\n", error.r
 
 }  // namespace
 
-Capture::Capture(std::function<void(const std::filesystem::path&)> saved, std::function<void()> marked)
-    : saved_(std::move(saved)), marked_(std::move(marked)) {}
+Capture::Capture(std::function<IndexedImage()> shown, std::function<void(const std::filesystem::path&)> saved,
+                 std::function<void()> marked)
+    : shown_(std::move(shown)), saved_(std::move(saved)), marked_(std::move(marked)) {}
 
 Capture::~Capture() {
     if (!recording_) return;
@@ -39,15 +39,8 @@ Capture::~Capture() {
     stop_recording();
 }
 
-void Capture::shown(const IndexedImage& frame, const Box& changed) {
-    for (int y = changed.top; y < changed.bottom; ++y) {
-        const std::size_t at = std::size_t(y) * frame.width + changed.left;
-        std::memcpy(&shown_.pixels[at], &frame.pixels[at], changed.width());
-    }
-}
-
 void Capture::save_picture() {
-    const auto path = save_snapshot(shown_, pictures_folder(std::getenv), std::time(nullptr));
+    const auto path = save_snapshot(shown_(), pictures_folder(std::getenv), std::time(nullptr));
     if (!path) return report(path.error());
     std::fputs("soridora: ", stderr);
     std::fprintf(stderr, gettext("saved the picture as %s\n"), path->c_str());
@@ -61,7 +54,7 @@ void Capture::toggle_recording() {
     auto file = PendingFile::create(NewFileIn{folder, picture_name(now, ".gif", 1)}, gettext("the recording"));
     if (file) {
         recording_ = std::make_unique<Recording>(folder, now, std::move(*file));
-        recording_->gif.start_from(shown_);
+        recording_->gif.start_from(shown_());
         std::fputs("soridora: ", stderr);
         std::fprintf(stderr, gettext("recording into the folder %s\n"), recording_->folder.c_str());
     } else {

@@ -15,17 +15,15 @@ namespace soridora {
 
 class Capture final : private Recorder {
 public:
-    // `saved` is told the path of each file saved, to show its name;
-    // `marked` that a recording started or stopped, to show or take away
-    // its mark.
-    Capture(std::function<void(const std::filesystem::path&)> saved, std::function<void()> marked);
+    // `shown` gives the picture shown; `saved` is told the path of each
+    // file saved, to show its name; `marked` that a recording started or
+    // stopped, to show or take away its mark.
+    Capture(std::function<IndexedImage()> shown, std::function<void(const std::filesystem::path&)> saved,
+            std::function<void()> marked);
     // A recording still going is kept.
     ~Capture();
     Capture(const Capture&) = delete;
     Capture& operator=(const Capture&) = delete;
-
-    // The part `changed` of the picture shown is now that of `frame`.
-    void shown(const IndexedImage& frame, const Box& changed);
 
     void save_picture();
     void toggle_recording();
@@ -39,9 +37,9 @@ private:
     void stop_recording();
     void stop_if_failed();
 
+    std::function<IndexedImage()> shown_;
     std::function<void(const std::filesystem::path&)> saved_;
     std::function<void()> marked_;
-    IndexedImage shown_;
     struct Recording;
     std::unique_ptr<Recording> recording_;
 };

@@ -109,6 +109,13 @@ void SharpScaler::draw(const std::uint32_t* picture, int picture_stride, const B
     const Box area = target_of(box);
     if (area.empty()) return;
     const std::size_t width = area.width();
+    if (placement_.width == kScreenWidth && placement_.height == kScreenHeight) {  // the picture's own size: copies
+        for (int y = area.top; y < area.bottom; ++y)
+            std::memcpy(target + std::size_t(y) * target_stride + area.left,
+                        picture + std::size_t(y - placement_.top) * picture_stride + (area.left - placement_.left),
+                        width * sizeof *target);
+        return;
+    }
     for (auto& row : across_)
         if (row.size() < width) row.resize(width);
     int held[2] = {-1, -1};

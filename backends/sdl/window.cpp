@@ -162,7 +162,6 @@ public:
 
     void present(const IndexedImage& frame, const Box& changed) override {
         picture_->present(frame, changed, std::exchange(redraw_asked_, false));
-        capture_.shown(frame, changed);
         if (!presented_ && !framed_) frame_until_ = Clock::now() + kFrameWait;
         presented_ = true;
     }
@@ -361,7 +360,8 @@ private:
     std::optional<DisplayInput> input_;
     Marks marks_;  // the pause and the notice; the recording's mark comes from the capture
     std::optional<Clock::time_point> notice_until_;
-    Capture capture_{[this](const std::filesystem::path& path) { show_saved(path); },
+    Capture capture_{[this] { return picture_->shown(); },
+                     [this](const std::filesystem::path& path) { show_saved(path); },
                      [this] { picture_->mark(marks()); }};
     std::chrono::nanoseconds frame_interval_ = std::chrono::nanoseconds(1'000'000'000 / 60);
 };

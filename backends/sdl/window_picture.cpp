@@ -35,6 +35,22 @@ void WindowPicture::present(const IndexedImage& frame, const Box& changed, bool 
     show(whole ? std::nullopt : std::optional<Box>(changed));
 }
 
+// Read back from the window's pixels, each of which is one of the 16
+// colours: so no copy of each frame is kept for the rare picture saved.
+IndexedImage WindowPicture::shown() const {
+    IndexedImage image;
+    for (int y = 0; y < kScreenHeight; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(picture_->pixels) +
+                                                                 std::size_t(y) * picture_->pitch);
+        for (int x = 0; x < kScreenWidth; ++x) {
+            const auto colour = std::find(colours_.begin(), colours_.end(), row[x]);
+            image.pixels[std::size_t(y) * kScreenWidth + x] =
+                static_cast<std::uint8_t>(colour == colours_.end() ? 0 : colour - colours_.begin());
+        }
+    }
+    return image;
+}
+
 void WindowPicture::mark(const Marks& marks) {
     if (marks == marks_) return;
     marks_ = marks;

@@ -36,6 +36,9 @@ public:
     void redraw() { show(std::nullopt); }
     void mark(const Marks& marks);
 
+    // The picture shown, in the screen's colours (the marks left out).
+    IndexedImage shown() const;
+
     // The picture pixel under a point of the window, counted in the
     // window's points (which a high-density display makes several pixels).
     std::optional<std::pair<int, int>> to_picture(int x, int y) const;
