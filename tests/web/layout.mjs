@@ -94,6 +94,18 @@ try {
     await turned.context.close();
   }
 
+  // On a first visit with touch, one line says how to go on, until the first press; not again after.
+  {
+    const { context, page } = await open(ipad);
+    check(await page.isVisible('#touch-hint'), 'a first visit with touch says how to go on');
+    await page.locator('#keybar [data-token="Down"]').tap();
+    check(!(await page.isVisible('#touch-hint')), 'the first press puts the line away');
+    await page.reload();
+    await idle(page);
+    check(!(await page.isVisible('#touch-hint')), 'the next visit does not say it again');
+    await context.close();
+  }
+
   // The help sheet opens over the picture and holds the program while open;
   // Esc and a tap outside it close it, and the program goes on.
   {
