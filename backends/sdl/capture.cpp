@@ -2,11 +2,11 @@
 
 #include <libintl.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <utility>
 
 #include "gif_file.h"
+#include "messages.h"
 #include "pending_file.h"
 #include "snapshot.h"
 
@@ -23,12 +23,6 @@ struct Capture::Recording {
     GifRecording gif;
 };
 
-namespace {
-
-void report(const Error& error) { std::fprintf(stderr, "soridora: %s\n", error.reason.c_str()); }
-
-}  // namespace
-
 Capture::Capture(std::function<IndexedImage()> shown, std::function<void(const std::filesystem::path&)> saved,
                  std::function<void()> marked)
     : shown_(std::move(shown)), saved_(std::move(saved)), marked_(std::move(marked)) {}
@@ -41,9 +35,8 @@ Capture::~Capture() {
 
 void Capture::save_picture() {
     const auto path = save_snapshot(shown_(), pictures_folder(std::getenv), std::time(nullptr));
-    if (!path) return report(path.error());
-    std::fputs("soridora: ", stderr);
-    std::fprintf(stderr, gettext("saved the picture as %s\n"), path->c_str());
+    if (!path) return say(path.error().reason);
+    say(formatted(gettext("saved the picture as %s"), path->c_str()));
     saved_(*path);
 }
 
@@ -55,10 +48,9 @@ void Capture::toggle_recording() {
     if (file) {
         recording_ = std::make_unique<Recording>(folder, now, std::move(*file));
         recording_->gif.start_from(shown_());
-        std::fputs("soridora: ", stderr);
-        std::fprintf(stderr, gettext("recording into the folder %s\n"), recording_->folder.c_str());
+        say(formatted(gettext("recording into the folder %s"), recording_->folder.c_str()));
     } else {
-        report(file.error());
+        say(file.error().reason);
     }
     marked_();
 }
@@ -70,9 +62,8 @@ void Capture::stop_recording() {
     }();
     recording_.reset();
     marked_();
-    if (!path) return report(path.error());
-    std::fputs("soridora: ", stderr);
-    std::fprintf(stderr, gettext("saved the recording as %s\n"), path->c_str());
+    if (!path) return say(path.error().reason);
+    say(formatted(gettext("saved the recording as %s"), path->c_str()));
     saved_(*path);
 }
 
@@ -91,8 +82,7 @@ void Capture::key_wait(std::chrono::nanoseconds at) {
 void Capture::stop_if_failed() {
     const auto& failure = recording_->gif.failure();
     if (!failure) return;
-    std::fputs("soridora: ", stderr);
-    std::fprintf(stderr, gettext("the recording stopped: %s\n"), failure->reason.c_str());
+    say(formatted(gettext("the recording stopped: %s"), failure->reason.c_str()));
     recording_.reset();
     marked_();
 }

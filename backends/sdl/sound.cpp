@@ -4,11 +4,11 @@
 #include <alsa/asoundlib.h>
 #include <libintl.h>
 
-#include <cstdio>
 #include <mutex>
 #include <vector>
 
 #include "beep.h"
+#include "messages.h"
 
 namespace soridora {
 namespace {
@@ -43,8 +43,7 @@ int open_device(void*) {
             return 0;  // open until the process ends
         }
     }
-    std::fputs("soridora: ", stderr);
-    std::fprintf(stderr, gettext("no sound device (%s); the beep stays silent\n"), SDL_GetError());
+    say(formatted(gettext("no sound device (%s); the beep stays silent"), SDL_GetError()));
     // Its device watch would wake ten times a second for nothing.
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return 0;

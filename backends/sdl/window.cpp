@@ -17,6 +17,7 @@
 
 #include "capture.h"
 #include "display_input.h"
+#include "messages.h"
 #include "pending_file.h"
 #include "sdl_handles.h"
 #include "sdl_keys.h"
@@ -67,7 +68,7 @@ public:
                                     gettext("the display did not answer within 5 seconds")};
               remove_pending_files();
               if (gave_up) gave_up(error);
-              else std::fprintf(stderr, "soridora: %s\n", error.what());
+              else say(error.what());
               std::_Exit(kNoDisplayStatus);
           }) {}
     ~CreationDeadline() { finish(); }
@@ -227,9 +228,8 @@ private:
             const int fits = std::max(1, std::min(room_width * pixels_per_point / kScreenWidth,
                                                   room_height * pixels_per_point / kScreenHeight));
             if (fixed_scale_ > fits) {
-                std::fputs("soridora: ", stderr);
-                std::fprintf(stderr, gettext("--scale %d does not fit the display's %d x %d; using --scale %d\n"),
-                             fixed_scale_, usable.w, usable.h, fits);
+                say(formatted(gettext("--scale %d does not fit the display's %d x %d; using --scale %d"), fixed_scale_,
+                              usable.w, usable.h, fits));
                 fixed_scale_ = fits;
             }
             width = kScreenWidth * fixed_scale_ / pixels_per_point, height = kScreenHeight * fixed_scale_ / pixels_per_point;
