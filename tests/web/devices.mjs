@@ -28,6 +28,10 @@ const lessons = [
   { name: 'lifted-cylinder', keys: '2 Enter 2 Enter 1 Enter 3 Enter 1 Enter a',
     steps: [['cell', 20, 9], ['cell', 17, 9], ['bar', '1'], ['bar', 'Enter'], ['bar', 'Down'], ['bar', 'Down'],
             ['bar', 'Enter'], ['cell', 29, 17], ['prompt']] },
+  // The lesson of solids of revolution, opened by the address: its own menu's third item, 球.
+  { name: 'revolved-sphere', lesson: 'revolution', keys: '3 Enter 1 Enter 3 Enter 1 Enter a a a a a',
+    steps: [['cell', 16, 11], ['bar', '1'], ['bar', 'Enter'], ['bar', '3'], ['bar', 'Enter'], ['cell', 30, 17],
+            ...Array(5).fill(['prompt'])] },
 ];
 
 const server = await serve(webDir, 0);
@@ -105,7 +109,8 @@ try {
       continue;
     }
     for (const lesson of lessons) {
-      await within(30, `${device.name}: ${lesson.name}: opening the page`, page.goto(address).then(() => idle(page)));
+      const opened = lesson.lesson ? `${address}&lesson=${lesson.lesson}` : address;
+      await within(30, `${device.name}: ${lesson.name}: opening the page`, page.goto(opened).then(() => idle(page)));
       for (const [n, [kind, ...where]] of lesson.steps.entries())
         await within(20, `${device.name}: ${lesson.name}: step ${n + 1}, ${[kind, ...where].join(' ')}`, (async () => {
           if (kind === 'cell') await tapCell(page, ...where);
@@ -114,7 +119,8 @@ try {
           await idle(page);
         })());
       const expected = join(out, `${lesson.name}-headless.png`), actual = join(out, `${device.name}-${lesson.name}.png`);
-      runHeadless(soridora, ['--headless', '--keys', lesson.keys, '--png', expected]);
+      runHeadless(soridora, ['--headless', ...(lesson.lesson ? ['--lesson', lesson.lesson] : []), '--keys', lesson.keys,
+                             '--png', expected]);
       const png = await within(10, `${device.name}: ${lesson.name}: the page's picture`,
                                page.evaluate(() => soridoraPage.picture()));
       writeFileSync(actual, Buffer.from(png.split(',')[1], 'base64'));
