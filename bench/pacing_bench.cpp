@@ -286,7 +286,7 @@ PacedFigures paced_run(const PacedSolid& solid, std::size_t drawn, const WindowO
 struct PacedTargets {
     double cpu_per_line_ms, wake_ups_per_second;
 };
-constexpr PacedTargets kPrismAtScale1{0.15, 40}, kPrismAt1920{0.2, 40}, kPrismAt3840{0.3, 40}, kRevolved{0.4, 150};
+constexpr PacedTargets kPrismAtScale1{0.15, 40}, kPrismAt1920{0.2, 40}, kPrismAt3840{0.3, 40};
 
 // The medians of `runs` paced runs of an animation, beside their targets.
 // Returns the CPU's median share of wall, in per cent.
@@ -417,20 +417,25 @@ void headless_tour() {
                     keys += solid < 4 ? "Down Down Down Down Enter " : "Up Enter ";  // back to the main menu
                     ++animations;
                 }
+    constexpr double kTourMs = 300;
     std::printf("headless, no pacing\n");
     at_most("tour of the " + std::to_string(animations) + " animations, median of 7",
-            headless_ms(START, keys + "Up Enter"), 300, "ms");
+            headless_ms(START, keys + "Up Enter"), kTourMs, "ms");
 
-    // The lesson of solids of revolution, every solid at every spacing and
-    // height, held to the same time an animation as the tour above.
+    // The lesson of solids of revolution, every solid at every speed, spacing
+    // and height, held to the same time an animation as the tour above.
     keys.clear();
+    int turning = 0;
     for (const char solid : {'1', '2', '3'})
-        for (int spacing = 1; spacing <= 3; ++spacing)
-            for (int height = 1; height <= 3; ++height)
-                keys += std::string(1, solid) + " Enter 1 Enter " + std::to_string(spacing) + " Enter " +
-                        std::to_string(height) + " Enter a a a a a a ";
-    at_most("tour of the 27 turning animations, median of 7", headless_ms(REVSTART, keys + "4 Enter"),
-            300.0 * 27 / 54, "ms");
+        for (int speed = 1; speed <= 3; ++speed)
+            for (int spacing = 1; spacing <= 3; ++spacing)
+                for (int height = 1; height <= 3; ++height) {
+                    keys += std::string(1, solid) + " Enter " + std::to_string(speed) + " Enter " +
+                            std::to_string(spacing) + " Enter " + std::to_string(height) + " Enter a a a a a a ";
+                    ++turning;
+                }
+    at_most("tour of the " + std::to_string(turning) + " turning animations, median of 7",
+            headless_ms(REVSTART, keys + "4 Enter"), kTourMs * turning / animations, "ms");
 }
 
 // The display's screen 1 (a second screen of the bench's virtual display,
@@ -459,7 +464,8 @@ std::optional<std::string> second_screen() {
 void window_figures() {
     start_up();
     const double plain = paced(kPacedPrism, "scale 1", {1, title_icon()}, kPrismAtScale1);
-    for (const PacedSolid& solid : kPacedRevolved) paced(solid, "scale 1", {1, title_icon()}, kRevolved, 1);
+    // The solids of revolution are held to the prism's targets.
+    for (const PacedSolid& solid : kPacedRevolved) paced(solid, "scale 1", {1, title_icon()}, kPrismAtScale1, 1);
     const double recorded = paced(kPacedPrism, "scale 1, recording a GIF", {1, title_icon()}, kPrismAtScale1, 1, true);
     std::printf("recording a GIF in the window\n");
     at_most("CPU beyond scale 1's, share of wall", std::max(0.0, recorded - plain), 1, "%");
