@@ -1,7 +1,7 @@
 // soridora in a web page.
 #include "choice_taps.h"
 #include "icon.h"
-#include "messages.h"
+#include "messages.h"  // say
 #include "page.h"
 #include "routines.h"
 #include "run.h"
@@ -9,7 +9,8 @@
 
 int main() {
     using namespace soridora;
-    use_message_catalogue();
+    // No message catalogue: the C library's lookup of one fails in the page
+    // (Emscripten 3.1), so its messages stay in English.
     set_page_icon(title_icon());
     const auto page = open_page();
     // The address's settings are the command line's: a refusal is shown, and

@@ -26,7 +26,7 @@ target_link_libraries(soridora_window PUBLIC soridora_backend_interface SDL2::SD
 set_source_files_properties(backends/sdl/sharp_scale.cpp PROPERTIES COMPILE_OPTIONS -O3)
 
 add_executable(soridora apps/main.cpp)
-target_link_libraries(soridora PRIVATE soridora_host soridora_window soridora_program soridora_apps)
+target_link_libraries(soridora PRIVATE soridora_host soridora_window soridora_program soridora_choice_taps soridora_icon)
 soridora_warnings(soridora)
 
 # The icon of the desktop menu, drawn from the title at build time.

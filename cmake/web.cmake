@@ -15,7 +15,7 @@ soridora_library(soridora_page backends/web backends/web/page.cpp)
 target_link_libraries(soridora_page PUBLIC soridora_backend_interface)
 
 add_executable(soridora apps/web_main.cpp)
-target_link_libraries(soridora PRIVATE soridora_page soridora_settings soridora_program soridora_apps)
+target_link_libraries(soridora PRIVATE soridora_page soridora_settings soridora_program soridora_choice_taps soridora_icon)
 soridora_warnings(soridora)
 # Size first, across the whole program: the page is downloaded every time
 # (-Oz with link-time optimisation: 212 KB against 234 KB at -O3).

@@ -19,6 +19,16 @@
 #include "svg_file.h"
 
 namespace soridora {
+namespace {
+
+// A refusal of the command line: its line, and where to find --help.
+int refuse(const std::string& reason) {
+    say(reason);
+    std::cerr << gettext("see soridora --help") << '\n';
+    return kExitUsage;
+}
+
+}  // namespace
 
 // The keys of --keys-file, read whole: from the file, or from the standard
 // input for "-"; a file that cannot be read or a token that is no key is
@@ -48,17 +58,11 @@ Result<std::vector<ScriptedInput>> keys_from_file(const std::string& name) {
 // recording follows the program's nominal clock: headless, it is made
 // without waiting.
 int run_host(const Settings& options, void (*program)(), const WindowFactory& open_window, const TapMap* taps) {
-    if (const Result<void> once = check_each_output_once(outputs_of(options)); !once) {
-        say(once.error().reason);
-        return kExitUsage;
-    }
+    if (const Result<void> once = check_each_output_once(outputs_of(options)); !once) return refuse(once.error().reason);
     std::vector<ScriptedInput> keys = options.keys;
     if (!options.keys_file.empty()) {
         Result<std::vector<ScriptedInput>> read = keys_from_file(options.keys_file);
-        if (!read) {
-            say(read.error().reason);
-            return kExitUsage;
-        }
+        if (!read) return refuse(read.error().reason);
         keys = std::move(*read);
     }
     Look look = *look_named(options.look);
@@ -156,11 +160,7 @@ int host_main(int argc, char** argv, void (*program)(), const WindowFactory& ope
     remove_pending_files_on_termination_signals();
     use_message_catalogue();
     const Result<Settings> settings = read_command_line(std::vector<std::string>(argv + 1, argv + argc));
-    if (!settings) {
-        say(settings.error().reason);
-        std::cerr << gettext("see soridora --help") << '\n';
-        return kExitUsage;
-    }
+    if (!settings) return refuse(settings.error().reason);
     if (settings->help) {
         std::cout << usage_text();
         return kExitOk;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The terminal's texts in Japanese under a Japanese locale and in English
-# otherwise, from the catalogue in the build folder; and every text the
-# sources mark for translation has its Japanese in po/ja.po.
+# otherwise, from the catalogue in the build folder; every refusal and
+# failure said wholly in Japanese there; and every text the sources mark
+# for translation has its Japanese in po/ja.po.
 # Where the machine lacks the ja_JP.UTF-8 locale, it is made from the
 # sources of Debian's locales package into the output folder (LOCPATH).
 # Usage: messages_test.sh SORIDORA SOURCE_DIR OUTPUT_DIR
@@ -56,6 +57,61 @@ done
 run ja_JP.UTF-8 --version
 [ "$(cat "$out/stdout")" = "soridora $(sed -n 's/^project(soridora VERSION \([0-9.]*\).*/\1/p' "$source/CMakeLists.txt")" ] ||
     { echo "--version says '$(cat "$out/stdout")'"; exit 1; }
+
+# Every refusal and failure under the Japanese locale: each line said must
+# hold Japanese, and no replacement character or run of "?" (a text the
+# catalogue lacks, or the system's reason turned into question marks); a
+# refusal is its line and where to find --help; a long value is cut.  Each
+# case: the exit status, then the arguments, separated by "|".  No display:
+# the window's failure is said too.
+long=$(head -c 100000 /dev/zero | tr '\0' x)
+cases=(
+    "3|"
+    "2|--bogus"
+    "2|bogus"
+    "2|--solid|sphere"
+    "2|--headless|--solid|cone|--speed|4"
+    "2|--headless|--spacing|1"
+    "2|--headless|--solid|cone|--solid|prism"
+    "2|--pace|10"
+    "2|--pace|2|--pass-us|5"
+    "2|--pass-us|-1"
+    "2|--scale|99"
+    "2|--look|paper"
+    "2|--record|x.png"
+    "2|--trace"
+    "2|--trace|"
+    "2|--keys|1"
+    "2|--headless|--keys|1 Enterr"
+    "2|--headless|--keys|1@x"
+    "2|--headless|--fullscreen"
+    "2|--headless|--no-text"
+    "2|--headless|--hold|1|--png|x.png"
+    "2|--headless|--record|x.gif|--hold|-1"
+    "2|--album|a|--solid|cone"
+    "2|--headless|--png|$out/same|--trace|$out/./same"
+    "2|--solid|$long"
+    "2|--headless|--keys|$long"
+    "2|$long"
+)
+for case in "${cases[@]}"; do
+    IFS='|' read -r -a words <<<"$case"
+    expected=${words[0]}
+    status=0
+    env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR=/nonexistent LANG=ja_JP.UTF-8 "$program" "${words[@]:1}" \
+        >"$out/stdout" 2>"$out/stderr" || status=$?
+    shown=$(printf '%s ' soridora "${words[@]:1}" | cut -c1-80)
+    [ "$status" -eq "$expected" ] || { echo "$shown: status $status, not $expected"; cat "$out/stderr"; exit 1; }
+    lines=$(wc -l <"$out/stderr")
+    [ "$lines" -ge 1 ] || { echo "$shown: says nothing"; exit 1; }
+    [ "$status" -ne 2 ] || [ "$lines" -eq 2 ] || { echo "$shown: $lines lines, not 2:"; cat "$out/stderr"; exit 1; }
+    while IFS= read -r line; do
+        LC_ALL=C.UTF-8 grep -qP '[\p{Han}\p{Hiragana}\p{Katakana}]' <<<"$line" ||
+            { echo "$shown: a line without Japanese: $line"; exit 1; }
+        if LC_ALL=C.UTF-8 grep -qP '\x{FFFD}|\?\?' <<<"$line"; then echo "$shown: a garbled line: $line"; exit 1; fi
+        [ ${#line} -le 400 ] || { echo "$shown: a line of ${#line} characters"; exit 1; }
+    done <"$out/stderr"
+done
 
 # The template made from the sources, merged into the Japanese catalogue:
 # nothing may be left untranslated or fuzzy.

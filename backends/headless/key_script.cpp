@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "messages.h"
+
 namespace soridora {
 
 std::vector<ScriptedInput> parse_key_script(std::string_view script) {
@@ -21,7 +23,8 @@ std::vector<ScriptedInput> parse_key_script(std::string_view script) {
             const char* last = word.data() + word.size();
             const auto [end, error] = std::from_chars(first, last, passes);
             if (first == last || error != std::errc{} || end != last)
-                throw KeyScriptError{word, "the count in '" + word + "' must be a whole number of passes, 0 or more"};
+                throw KeyScriptError{word, formatted(gettext("the count in '%s' must be a whole number of passes, 0 or more"),
+                                                     shown_value(word).c_str())};
             input.after_passes = passes;
         }
         if (token == "Close") {
@@ -29,7 +32,7 @@ std::vector<ScriptedInput> parse_key_script(std::string_view script) {
         } else if (const std::optional<HostKey> key = key_named(token)) {
             input.key = *key;
         } else {
-            throw KeyScriptError{word, "unknown key '" + word + "'"};
+            throw KeyScriptError{word, formatted(gettext("unknown key '%s'"), shown_value(word).c_str())};
         }
         inputs.push_back(input);
     }

@@ -1,4 +1,5 @@
-// Taps as the program's keys: on an item of the choice list being run (its
+// Taps as the program's keys, beside the choice list they read (the runtime
+// asks through taps.h alone): on an item of the choice list being run (its
 // whole band, blank rows split between neighbours), the item's digit and Enter; anywhere on the picture at a prompt, Enter; else
 // nothing.  Where the items stand is read from the program state that the
 // choice list draws from, and the list counts as shown only while its
