@@ -36,7 +36,15 @@ const devices = [
 // Watches the page from before its own script runs: when it first waits for
 // a key, and when each key was pressed (on the epoch's clock).
 function instrument() {
-  const bench = window.soridoraBench = { firstWaitAt: null, keys: [] };
+  const bench = window.soridoraBench = {
+    firstWaitAt: null, keys: [], waiters: [],
+    // Until the program waits for a key with every key typed taken: told by
+    // the page, never looked for, so that waiting costs the page nothing.
+    untilWaiting: () => new Promise(resolve => {
+      if (watched.state === 'waiting' && !watched.keysWaiting()) resolve();
+      else bench.waiters.push(resolve);
+    }),
+  };
   let watched;
   Object.defineProperty(window, 'soridoraPage', {
     configurable: true,
@@ -48,6 +56,7 @@ function instrument() {
         set(value) {
           if (value === 'waiting' && bench.firstWaitAt === null) bench.firstWaitAt = performance.now();
           state = value;
+          if (value === 'waiting' && !page.keysWaiting()) for (const resolve of bench.waiters.splice(0)) resolve();
         },
       });
       watched = page;
@@ -154,13 +163,14 @@ try {
       await idle(page);
     }
     const before = await drawn(page);
+    const untilWaiting = () => page.evaluate(() => soridoraBench.untilWaiting());
     const sweep = await cpuShare(async () => {
       await pressAndMeasure('Enter');
       for (let prompt = 0; prompt < kPrismPrompts; prompt++) {
-        await idle(page);
+        await untilWaiting();
         await pressAndMeasure('Enter');
       }
-      await idle(page);
+      await untilWaiting();
     });
     const frames = (await drawn(page)).framesDrawn - before.framesDrawn;
     console.log(`\n${device.name} (${device.viewport.width} x ${device.viewport.height}, ${device.deviceScaleFactor} device ` +
