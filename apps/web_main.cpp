@@ -9,8 +9,7 @@
 
 int main() {
     using namespace soridora;
-    // No message catalogue: the C library's lookup of one fails in the page
-    // (Emscripten 3.1), so its messages stay in English.
+    // The page's messages are Japanese, from its own catalogue (page_messages.cpp).
     set_page_icon(title_icon());
     const auto page = open_page();
     // The address's settings are the command line's: a refusal is shown, and

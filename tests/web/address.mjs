@@ -1,9 +1,10 @@
 // The page's address takes the command line's settings, read by the same
 // reader: each refusal the page shows is the one the command line gives for
-// the same values; an address it takes shows no refusal and starts where the
-// command line would.
+// the same values, in the page's language (Japanese); an address it takes
+// shows no refusal and starts where the command line would.
 //   node tests/web/address.mjs WEB_DIR SORIDORA PNG_COMPARE OUTPUT_DIR
-import { spawnSync } from 'node:child_process';
+import { execFileSync, spawnSync } from 'node:child_process';
+import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { serve } from '../../tools/serve.mjs';
 import { failures, idle, launchChromium, pageTestArguments, showsHeadless } from './browser.mjs';
@@ -11,8 +12,14 @@ import { failures, idle, launchChromium, pageTestArguments, showsHeadless } from
 const { webDir, soridora, pngCompare, out } = pageTestArguments('address.mjs');
 const { fail, check, status } = failures();
 
-// The command line in English, as the page speaks its refusals for now.
-const environment = { ...process.env, LANG: 'C.UTF-8', LC_ALL: '', LANGUAGE: '' };
+// The command line under a Japanese locale, made where the machine lacks it.
+const environment = { ...process.env, LANG: 'ja_JP.UTF-8', LC_ALL: '', LANGUAGE: '' };
+if (!/^ja_JP\.utf-?8$/im.test(execFileSync('locale', ['-a'], { encoding: 'utf8' }))) {
+  const locales = join(out, 'locales');
+  mkdirSync(locales, { recursive: true });
+  execFileSync('localedef', ['-i', 'ja_JP', '-f', 'UTF-8', join(locales, 'ja_JP.UTF-8')]);
+  environment.LOCPATH = locales;
+}
 // What the command line says for the pairs of `query`, without "soridora: ".
 function commandLineRefusal(query) {
   const words = [];
@@ -37,7 +44,8 @@ try {
     await page.goto(`${address}?${query}`);
     await idle(page);
     const notice = await page.evaluate(() => soridoraPage.notice);
-    check(expected.status === 2 && notice === expected.refusal && notice.length < 400,
+    check(expected.status === 2 && notice === expected.refusal && /[\u3040-\u30ff\u4e00-\u9fff]/.test(notice) &&
+          notice.length < 400,
           `?${shown}: the page says "${notice?.slice(0, 200)}", the command line (status ${expected.status}) "${expected.refusal.slice(0, 200)}"`);
   }
   // An address the command line takes: no refusal, and the start it asks for.
