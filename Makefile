@@ -108,12 +108,15 @@ fuzz: setup-checked
 
 # Figures against their targets: the window's in a virtual display of a
 # projector's size with a window manager that is up before the window (for
-# fullscreen), then the web page's in headless Chromium; a missed target fails.
+# fullscreen), then the web page's in headless Chromium; a missed target fails,
+# after both have printed their figures.
 bench: setup-test build web
+	@status=0; \
 	xvfb-run -a -s "-screen 0 1920x1080x24 -screen 1 3840x2160x24" bench/with_window_manager.sh \
-	  ./$(BUILD_DIR)/bench/soridora_bench
-	@echo
-	node bench/page_bench.mjs $(WEB_DIR)
+	  ./$(BUILD_DIR)/bench/soridora_bench || status=1; \
+	echo; \
+	node bench/page_bench.mjs $(WEB_DIR) || status=1; \
+	exit $$status
 
 # The program in a web page: static files in $(WEB_DIR), served by any web
 # server, and $(WEB_DIR)/soridora.html, all of it in one file.  Its icons are
