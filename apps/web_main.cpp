@@ -26,7 +26,7 @@ int main() {
     void (*const start)() = lesson_start(settings) ? lesson_start(settings) : START;
     if (settings.start) run.opening = keys_to_reach(*settings.start);
     const ProgramRun ran = run_program(start, *page, trace, run);
-    if (ran.failure) say(*ran.failure);
+    if (ran.failure) say(ran.failure->reason);
     const int status = ran.failure ? 1 : 0;
     page_ended(status);
     return status;

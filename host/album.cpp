@@ -91,7 +91,7 @@ Result<void> make_album(const fs::path& target, const PictureForm& form, std::ch
         start.solid = name;
         settings.opening = keys_to_reach(start);
         const ProgramRun run = run_program(solid.start, recording, no_trace, settings);
-        if (run.failure) return Error{name + ": " + *run.failure};
+        if (run.failure) return Error{name + ": " + run.failure->reason};
         if (auto finished = gif.finish(); !finished) return finished;
         (*folder)->keep(gif_name);
         if (auto committed = (*gif_file)->commit(); !committed) return committed;

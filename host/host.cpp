@@ -126,7 +126,7 @@ int run_host(const Settings& options, void (*program)(), const WindowFactory& op
     shown.reset();
     int status = kExitOk;
     if (run.failure) {
-        say(*run.failure);
+        say(run.failure->reason);
         status = kExitFailure;
     }
     auto keep = [&](const Result<void>& written) {

@@ -13,7 +13,7 @@ ProgramRun run_program(const std::function<void()>& program, Backend& backend, T
     } catch (const ProgramEnd& end) {
         run.reason = end.reason;
     } catch (const std::exception& error) {
-        run.failure = error.what();
+        run.failure = Error{error.what()};
     }
     runtime.finish_recording();
     run.frame = runtime.screen().compose();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "image.h"
+#include "result.h"
 #include "runtime.h"
 #include "text_grid.h"
 
@@ -22,7 +23,7 @@ struct RunSettings {
 
 struct ProgramRun {
     EndReason reason = EndReason::Closed;
-    std::optional<std::string> failure;  // what went wrong, when the program failed
+    std::optional<Error> failure;        // why the program failed, when it did
     IndexedImage frame;                  // the final screen
     IndexedImage graphics;               // its graphics, without the text
     TextGrid text;                       // the final text grid

@@ -37,7 +37,7 @@ std::vector<std::string> animation_from_the_menus(const SolidEntry& solid) {
     RunSettings settings;
     settings.opening = keys_to_reach({std::string(solid.name), 1, 3, 1});
     const ProgramRun run = run_program(lesson_start(solid.lesson), keys, trace, settings);
-    EXPECT_FALSE(run.failure) << *run.failure;
+    EXPECT_FALSE(run.failure) << run.failure->reason;
     const auto lines = lines_of(stream.str());
     auto start = lines.begin();
     for (auto it = lines.begin(); it + 1 < lines.end(); ++it)

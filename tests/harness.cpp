@@ -47,7 +47,7 @@ Run run(void (*routine)(), const std::string& keys, const std::function<void()>&
             routine();
         },
         backend, trace, {});
-    if (program.failure) throw std::runtime_error(*program.failure);
+    if (program.failure) throw std::runtime_error(program.failure->reason);
     Run result{{}, program.frame, program.reason, program.text, program.graphics};
     std::istringstream lines(stream.str());
     for (std::string line; std::getline(lines, line);) result.trace.push_back(line);

@@ -12,6 +12,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "messages.h"
+
 namespace soridora {
 namespace {
 
@@ -50,18 +52,22 @@ std::optional<char> next_byte(int descriptor, std::optional<std::chrono::millise
 }  // namespace
 
 SignalWatch::SignalWatch(std::function<bool()> close) {
-    if (::pipe2(pipe_, O_CLOEXEC) != 0) throw std::runtime_error(std::string("cannot watch signals: ") + std::strerror(errno));
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0)
+        throw std::runtime_error(formatted(gettext("cannot watch signals: %s"), std::strerror(errno)));
+    reading_ = Descriptor(ends[0]);
+    writing_ = Descriptor(ends[1]);
     // A handler never blocks on a full pipe: a signal already on its way is enough.
-    ::fcntl(pipe_[1], F_SETFL, O_NONBLOCK);
+    ::fcntl(writing_.get(), F_SETFL, O_NONBLOCK);
     thread_ = std::thread([this, close = std::move(close)] {
-        const std::optional<char> first = next_byte(pipe_[0], std::nullopt);
+        const std::optional<char> first = next_byte(reading_.get(), std::nullopt);
         if (!first || *first == kStop) return;
         if (!close()) end_by(*first);
-        const std::optional<char> second = next_byte(pipe_[0], kAnswerTime);
+        const std::optional<char> second = next_byte(reading_.get(), kAnswerTime);
         if (second && *second == kStop) return;
         end_by(second.value_or(*first));
     });
-    signal_pipe = pipe_[1];
+    signal_pipe = writing_.get();
     for (std::size_t i = 0; i < std::size(kSignals); ++i) {
         ::sigaction(kSignals[i], nullptr, &previous_[i]);
         if (previous_[i].sa_handler == SIG_IGN) continue;
@@ -85,11 +91,9 @@ void SignalWatch::end_by(int signal) {
 SignalWatch::~SignalWatch() {
     for (std::size_t i = 0; i < std::size(kSignals); ++i) ::sigaction(kSignals[i], &previous_[i], nullptr);
     signal_pipe = -1;
-    ::fcntl(pipe_[1], F_SETFL, 0);
-    send(pipe_[1], kStop);
+    ::fcntl(writing_.get(), F_SETFL, 0);
+    send(writing_.get(), kStop);
     thread_.join();
-    ::close(pipe_[0]);
-    ::close(pipe_[1]);
 }
 
 }  // namespace soridora

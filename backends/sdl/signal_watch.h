@@ -10,6 +10,8 @@
 #include <functional>
 #include <thread>
 
+#include "descriptor.h"
+
 namespace soridora {
 
 class SignalWatch {
@@ -34,7 +36,7 @@ private:
 
     [[noreturn]] void end_by(int signal);
 
-    int pipe_[2] = {-1, -1};  // the handler's signal numbers to the thread
+    Descriptor reading_, writing_;  // the pipe of the handler's signal numbers to the thread
     struct sigaction previous_[std::size(kSignals)] = {};
     std::thread thread_;
 };
