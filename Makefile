@@ -29,9 +29,11 @@ STORM_KEYS ?= 1000000
 # librsvg2-bin draws the SVG pictures to compare them with the PNG;
 # libc-l10n gives the system's reasons for a failure in Japanese; locales
 # holds the Japanese locale's sources, from which the message test makes
-# the ja_JP.UTF-8 locale where the machine lacks it.
+# the ja_JP.UTF-8 locale where the machine lacks it.  The page compiles
+# giflib's own source, Debian's package of the version installed here
+# (dpkg-dev unpacks it, debian-archive-keyring checks the archive).
 RUN_PACKAGES := cmake make g++ libsdl2-dev libx11-dev libpng-dev libasound2-dev gettext libgif-dev libc-l10n
-WEB_PACKAGES := emscripten binaryen nodejs
+WEB_PACKAGES := emscripten binaryen nodejs dpkg-dev debian-archive-keyring
 TEST_PACKAGES := $(RUN_PACKAGES) $(WEB_PACKAGES) libgtest-dev googletest \
                  xvfb xauth openbox x11-utils xdotool imagemagick dpkg-dev desktop-file-utils groff-base chromium \
                  librsvg2-bin lintian appstream libxml2-utils locales
@@ -118,15 +120,39 @@ bench: setup-test build web
 	node bench/page_bench.mjs $(WEB_DIR) || status=1; \
 	exit $$status
 
+# The page writes its GIFs with the giflib the window uses: the source
+# package of the installed libgif-dev, fetched from Debian's archive by apt
+# (which checks the archive's signature and the files' checksums) through a
+# list of the build's own, the system's apt configuration left as it is, and
+# unpacked with Debian's patches into the web build's tree.
+GIFLIB_APT := $(WEB_TREE)/giflib-apt
+GIFLIB_SOURCE := $(WEB_TREE)/giflib
+GIFLIB_APT_OPTIONS := -o Dir::Etc::SourceList=$(abspath $(GIFLIB_APT))/sources.list -o Dir::Etc::SourceParts=- \
+  -o Dir::State::Lists=$(abspath $(GIFLIB_APT))/lists -o Dir::Cache=$(abspath $(GIFLIB_APT))/cache \
+  -o APT::Sandbox::User=$(shell id -un)
+$(GIFLIB_SOURCE): | setup-web setup
+	rm -rf $(GIFLIB_APT) $@
+	mkdir -p $(GIFLIB_APT)/lists/partial $(GIFLIB_APT)/cache/archives/partial $(GIFLIB_APT)/download
+	codename=$$(. /etc/os-release && echo $$VERSION_CODENAME); \
+	for suite in "debian $$codename" "debian $$codename-updates" "debian-security $$codename-security"; do \
+	  set -- $$suite; \
+	  echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/$$1 $$2 main"; \
+	done > $(GIFLIB_APT)/sources.list
+	apt-get $(GIFLIB_APT_OPTIONS) update
+	version=$$(dpkg-query -W -f='$${source:Version}' libgif-dev) && \
+	  cd $(GIFLIB_APT)/download && apt-get $(GIFLIB_APT_OPTIONS) source --download-only giflib=$$version && \
+	  dpkg-source -x giflib_$$version.dsc $(abspath $@).partial
+	mv $@.partial $@
+
 # The program in a web page: static files in $(WEB_DIR), served by any web
 # server, and $(WEB_DIR)/soridora.html, all of it in one file.  Its icons are
 # drawn by the native build's make_icon.  `make serve` serves the folder on
 # 127.0.0.1; `make serve HOST=0.0.0.0` to the whole network, for a class.
-web: setup-web setup
+web: setup-web setup $(GIFLIB_SOURCE)
 	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target make_icon
 	emcmake cmake -S . -B $(WEB_TREE) -DCMAKE_BUILD_TYPE=Release -DSORIDORA_WEB_DIR=$(CURDIR)/$(WEB_DIR) \
-	  -DSORIDORA_MAKE_ICON=$(CURDIR)/$(BUILD_DIR)/make_icon
+	  -DSORIDORA_MAKE_ICON=$(CURDIR)/$(BUILD_DIR)/make_icon -DSORIDORA_GIFLIB_SOURCE=$(abspath $(GIFLIB_SOURCE))
 	cmake --build $(WEB_TREE) -j $(JOBS)
 
 serve: web $(NODE_MODULES)

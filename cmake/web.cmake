@@ -11,8 +11,25 @@ if(NOT EXISTS "${SORIDORA_MAKE_ICON}")
 endif()
 find_program(NODE node REQUIRED)
 
+# The record button's animated GIFs, encoded as the window encodes them:
+# giflib's encoder, compiled from Debian's source package of the giflib the
+# native build links (make web fetches and unpacks it).  The page keeps a
+# recording in memory, without files or streams, whose C++ library would
+# take half as much again of the page.
+set(SORIDORA_GIFLIB_SOURCE "" CACHE PATH "giflib's unpacked source (make web fetches it)")
+if(NOT EXISTS "${SORIDORA_GIFLIB_SOURCE}/egif_lib.c")
+  message(FATAL_ERROR "SORIDORA_GIFLIB_SOURCE must name giflib's unpacked source (make web fetches it)")
+endif()
+enable_language(C)
+set(giflib_encoder egif_lib.c gif_hash.c gifalloc.c gif_err.c openbsd-reallocarray.c)
+list(TRANSFORM giflib_encoder PREPEND ${SORIDORA_GIFLIB_SOURCE}/)
+add_library(giflib_encoder STATIC ${giflib_encoder})
+target_include_directories(giflib_encoder SYSTEM PUBLIC ${SORIDORA_GIFLIB_SOURCE})
+soridora_library(soridora_gif files files/gif_file.cpp)
+target_link_libraries(soridora_gif PUBLIC soridora_look PRIVATE giflib_encoder)
+
 soridora_library(soridora_page backends/web backends/web/page.cpp)
-target_link_libraries(soridora_page PUBLIC soridora_backend_interface)
+target_link_libraries(soridora_page PUBLIC soridora_backend_interface PRIVATE soridora_gif)
 
 add_executable(soridora apps/web_main.cpp)
 target_link_libraries(soridora PRIVATE soridora_page soridora_settings soridora_program soridora_choice_taps soridora_icon)
@@ -31,6 +48,7 @@ target_link_libraries(soridora PRIVATE soridora_page_messages)
 # Size first, across the whole program: the page is downloaded every time
 # (-Oz with link-time optimisation: 212 KB against 234 KB at -O3).
 set(CMAKE_CXX_FLAGS_RELEASE "-Oz -flto -DNDEBUG")
+set(CMAKE_C_FLAGS_RELEASE "-Oz -flto -DNDEBUG")
 
 # Asyncify lets key waits and pauses block while the browser goes on; the
 # program's stack at a wait is a few dozen frames deep.  Asyncify instruments
@@ -50,7 +68,9 @@ set(asyncify_never_waits
   "std::out_of_range*" "std::overflow_error*" "std::terminate*"
   # The screen model, the trace and the key queue: they draw, write and queue.
   "soridora::Trace::*" "soridora::Screen::*" "soridora::Surface::*" "soridora::TextGrid::*"
-  "soridora::IndexedImage::*" "soridora::KeyQueue::*")
+  "soridora::IndexedImage::*" "soridora::KeyQueue::*"
+  # The record button's GIF, and giflib under it.
+  "soridora::GifRecording::*" "soridora::Look::*" "EGif*" "Gif*" "_ClearHashTable")
 list(JOIN asyncify_never_waits "\n" asyncify_never_waits)
 file(WRITE ${CMAKE_BINARY_DIR}/asyncify-never-waits.txt "${asyncify_never_waits}\n")
 target_link_options(soridora PRIVATE

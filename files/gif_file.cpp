@@ -7,18 +7,14 @@
 #include <array>
 #include <vector>
 
-#include "pending_file.h"
-
 namespace soridora {
 namespace {
 
 constexpr long kShortestDelay = 2;  // hundredths of a second: 50 frames a second
 constexpr long kLongestDelay = 65535;
 
-int write_to_stream(GifFileType* gif, const GifByteType* data, int length) {
-    auto& out = *static_cast<std::ostream*>(gif->UserData);
-    out.write(reinterpret_cast<const char*>(data), length);
-    return out ? length : 0;
+int write_to_output(GifFileType* gif, const GifByteType* data, int length) {
+    return static_cast<GifOutput*>(gif->UserData)->write(data, std::size_t(length)) ? length : 0;
 }
 
 // The smallest box within `box` where the two pictures differ; empty where they do not.
@@ -58,12 +54,12 @@ int transparent_colour(const IndexedImage& now, const IndexedImage& before, cons
 
 void GifRecording::Closer::operator()(GifFileType* gif) const { EGifCloseFile(gif, nullptr); }
 
-GifRecording::GifRecording(PendingFile& file, Look look, std::chrono::nanoseconds hold, int zoom)
-    : file_(file), look_(look), hold_(hold), zoom_(std::clamp(zoom, 1, 16)) {
+GifRecording::GifRecording(GifOutput& out, Look look, std::chrono::nanoseconds hold, int zoom)
+    : out_(out), look_(look), hold_(hold), zoom_(std::clamp(zoom, 1, 16)) {
     int error = 0;
-    gif_.reset(EGifOpen(&file_.stream(), write_to_stream, &error));
+    gif_.reset(EGifOpen(&out_, write_to_output, &error));
     if (!gif_) {
-        failure_ = file_.failure(GifErrorString(error));
+        failure_ = out_.failure(GifErrorString(error));
         return;
     }
     EGifSetGifVersion(gif_.get(), true);
@@ -84,12 +80,12 @@ GifRecording::GifRecording(PendingFile& file, Look look, std::chrono::nanosecond
 // A failure of the file names the system's reason; one of giflib's own, giflib's.
 void GifRecording::check(int giflib_result) {
     if (failure_ || giflib_result == GIF_OK) return;
-    if (auto flushed = file_.flush(); !flushed) failure_ = flushed.error();
-    else failure_ = file_.failure(gettext("giflib could not encode it"));
+    if (auto flushed = out_.flush(); !flushed) failure_ = flushed.error();
+    else failure_ = out_.failure(gettext("giflib could not encode it"));
 }
 
 void GifRecording::flush() {
-    if (auto flushed = file_.flush(); !flushed && !failure_) failure_ = flushed.error();
+    if (auto flushed = out_.flush(); !flushed && !failure_) failure_ = flushed.error();
 }
 
 long GifRecording::centiseconds(std::chrono::nanoseconds at) {

@@ -13,8 +13,11 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "look.h"
 #include "recorder.h"
@@ -26,6 +29,18 @@ namespace soridora {
 
 class PendingFile;
 
+// Where a recording's bytes go: a file written whole, or the page's memory.
+class GifOutput {
+public:
+    // Takes the bytes; false once writing has failed.
+    virtual bool write(const std::uint8_t* data, std::size_t size) = 0;
+    // Writes out what it holds; fails with the reason of the first write that failed.
+    virtual Result<void> flush() = 0;
+    // The failure of this output for the reason `why`.
+    virtual Error failure(const std::string& why) const = 0;
+    virtual ~GifOutput() = default;
+};
+
 class GifRecording final : public Recorder {
 public:
     static constexpr std::chrono::nanoseconds kDefaultHold = std::chrono::seconds(2);
@@ -33,6 +48,8 @@ public:
     // Writes into `file`, which outlives the recording and which its owner
     // commits once finish() has succeeded.
     explicit GifRecording(PendingFile& file, Look look = {}, std::chrono::nanoseconds hold = kDefaultHold, int zoom = 1);
+    // Writes into `out`, which outlives the recording.
+    explicit GifRecording(GifOutput& out, Look look = {}, std::chrono::nanoseconds hold = kDefaultHold, int zoom = 1);
     GifRecording(const GifRecording&) = delete;
     GifRecording& operator=(const GifRecording&) = delete;
 
@@ -55,12 +72,18 @@ private:
         void operator()(GifFileType* gif) const;
     };
 
+    GifRecording(std::unique_ptr<GifOutput> out, Look look, std::chrono::nanoseconds hold, int zoom)
+        : GifRecording(*out, look, hold, zoom) {
+        owned_ = std::move(out);
+    }
+
     long centiseconds(std::chrono::nanoseconds at);
     void write_pending(long delay);
     void check(int giflib_result);
     void flush();
 
-    PendingFile& file_;
+    GifOutput& out_;
+    std::unique_ptr<GifOutput> owned_;  // a file's output, made for it
     Look look_;
     std::chrono::nanoseconds hold_;
     int zoom_;

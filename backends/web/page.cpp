@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -10,6 +11,7 @@
 
 #include "backend.h"
 #include "beep.h"
+#include "gif_file.h"
 
 namespace soridora {
 namespace {
@@ -50,6 +52,69 @@ EM_JS(int, page_address_text, (char* out, int size), {
     return lengthBytesUTF8(address);
 });
 EM_JS(void, page_tell_notice, (const char* text), { soridoraProgram.notice(UTF8ToString(text)); });
+EM_JS(int, page_take_record, (), { return soridoraProgram.takeRecord(); });
+EM_JS(void, page_show_recording, (int recording), { soridoraProgram.showRecording(recording); });
+EM_JS(void, page_save_recording, (const std::uint8_t* bytes, int size),
+      { soridoraProgram.saveRecording(HEAPU8.slice(bytes, bytes + size)); });
+
+// The record button's animated GIF, encoded as the window encodes its
+// recordings, kept in memory and handed to the page, which saves it, when
+// the recording stops.
+class PageRecorder final : public Recorder {
+public:
+    bool recording() const { return recording_ != nullptr; }
+
+    void toggle(const IndexedImage& shown) {
+        if (recording_) return stop();
+        recording_ = std::make_unique<Recording>();
+        recording_->gif.start_from(shown);
+        page_show_recording(1);
+    }
+
+    void frame(const RecordedFrame& frame) override {
+        recording_->gif.frame(frame);
+        stop_if_failed();
+    }
+    void key_wait(std::chrono::nanoseconds at) override {
+        recording_->gif.key_wait(at);
+        stop_if_failed();
+    }
+
+private:
+    // Memory that runs out ends the page, as anywhere else in it.
+    struct Bytes final : GifOutput {
+        bool write(const std::uint8_t* data, std::size_t size) override {
+            bytes.insert(bytes.end(), data, data + size);
+            return true;
+        }
+        Result<void> flush() override { return {}; }
+        Error failure(const std::string& why) const override { return {why}; }
+        std::vector<std::uint8_t> bytes;
+    };
+    struct Recording {
+        Bytes out;
+        GifRecording gif{out};
+    };
+
+    void stop() {
+        const Result<void> finished = recording_->gif.finish();
+        if (finished) page_save_recording(recording_->out.bytes.data(), int(recording_->out.bytes.size()));
+        else page_tell_notice(finished.error().reason.c_str());
+        recording_.reset();
+        page_show_recording(0);
+    }
+
+    // A recording that giflib cannot encode stops at the frame that failed; the program goes on.
+    void stop_if_failed() {
+        const auto& failure = recording_->gif.failure();
+        if (!failure) return;
+        page_tell_notice(failure->reason.c_str());
+        recording_.reset();
+        page_show_recording(0);
+    }
+
+    std::unique_ptr<Recording> recording_;
+};
 
 class PageBackend final : public Backend {
 public:
@@ -63,6 +128,7 @@ public:
             else if (key && input == kKeyPressed) sink.button_pressed(*key);
             else if (key) sink.key_pressed(*key);
         }
+        if (page_take_record()) recorder_.toggle(shown_);
         if (const double pace = page_take_pace(); pace >= 0) {
             sink.pace_chosen(pace);
             page_tell_pace(pace);  // the page's control shows the pace in force
@@ -76,6 +142,10 @@ public:
     }
 
     void present(const IndexedImage& frame, const Box& changed) override {
+        for (int y = changed.top; y < changed.bottom; ++y) {
+            const std::size_t row = std::size_t(y) * frame.width;
+            std::copy(&frame.pixels[row + changed.left], &frame.pixels[row + changed.right], &shown_.pixels[row + changed.left]);
+        }
         rgba_.resize(std::size_t(changed.width()) * changed.height());
         to_pixels(frame, changed, kColours, rgba_.data(), changed.width());
         page_present(rgba_.data(), changed.left, changed.top, changed.width(), changed.height());
@@ -88,11 +158,15 @@ public:
         spoken_ = text;
         page_say(text.c_str());
     }
+    // The record button's recording while it records.
+    Recorder* recorder() override { return recorder_.recording() ? &recorder_ : nullptr; }
 
 private:
     inline static const PixelColours kColours = rgba_colours();
     std::vector<std::uint32_t> rgba_;  // the changed box in the canvas's byte order
     std::string spoken_;               // what the page's live region says
+    IndexedImage shown_;               // the picture as shown, where a recording starts
+    PageRecorder recorder_;
 };
 
 }  // namespace

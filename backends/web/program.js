@@ -100,9 +100,14 @@ function startProgram(canvas, port, search, wasm) {
   }
 
   let chosenPace = null;      // a pace chosen and not yet taken
+  let recordAsked = false;    // the record button pressed, not yet taken
   port.onmessage = ({ data }) => {
     if ('size' in data) return resize(data.size[0], data.size[1]);
     if ('pace' in data) return void (chosenPace = data.pace);
+    if ('record' in data) {
+      recordAsked = true;
+      return void (wake && wake());
+    }
     if ('picture' in data) return void pngOf(pictureCanvas).then(blob => tell({ picture: data.picture, blob }));
     if ('report' in data) return tell({ report: data.report, framesDrawn, drawTimes, framePending: changed !== null });
     if (!('key' in data) && !('press' in data) && !('tap' in data)) return;
@@ -186,6 +191,15 @@ function startProgram(canvas, port, search, wasm) {
       return pace;
     },
     showPace(factor) { tell({ paceInForce: factor }); },
+    // Whether the record button has been pressed since it was last asked.
+    takeRecord() {
+      const asked = recordAsked;
+      recordAsked = false;
+      return asked;
+    },
+    showRecording(recording) { tell({ recording: !!recording }); },
+    // A finished recording, an animated GIF.
+    saveRecording(bytes) { tell({ recorded: new Blob([bytes], { type: 'image/gif' }) }); },
     // The query of the page's address: the program reads its settings from it.
     address: search,
     notice(text) { tell({ notice: text }); },
