@@ -13,6 +13,10 @@ FUZZ_SECONDS ?= 600
 PREFIX ?= /usr/local
 WEB_DIR ?= build-web
 WEB_TREE ?= build-web-tree
+GIFLIB_DIR ?= build-giflib
+GIFLIB_APT := $(GIFLIB_DIR)/apt
+GIFLIB_SOURCE := $(GIFLIB_DIR)/giflib
+GIFLIB_FLAG := -DSORIDORA_GIFLIB_SOURCE=$(abspath $(GIFLIB_SOURCE))
 PORT ?= 8000
 HOST ?= 127.0.0.1
 STORM_KEYS ?= 1000000
@@ -78,20 +82,20 @@ $(NODE_MODULES): tests/web/package-lock.json
 	npm ci --prefix tests/web --no-audit --no-fund
 
 build: setup
-	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) $(GIFLIB_FLAG)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 run: build
 	./$(BUILD_DIR)/soridora
 
 # The build makes the page too, for its test.
-test: setup-test $(NODE_MODULES) build
+test: setup-test $(NODE_MODULES) $(GIFLIB_SOURCE) build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
 # The whole test suite again, built with clang under AddressSanitizer and
 # UndefinedBehaviorSanitizer (leaks included).
-test-sanitize: setup-checked $(NODE_MODULES)
-	CXX=clang++ cmake -S . -B $(SANITIZE_DIR) -DSORIDORA_SANITIZE=ON $(SANITIZE_FLAGS)
+test-sanitize: setup-checked $(NODE_MODULES) $(GIFLIB_SOURCE)
+	CXX=clang++ cmake -S . -B $(SANITIZE_DIR) -DSORIDORA_SANITIZE=ON $(SANITIZE_FLAGS) $(GIFLIB_FLAG)
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS)
 
@@ -124,9 +128,7 @@ bench: setup-test build web
 # package of the installed libgif-dev, fetched from Debian's archive by apt
 # (which checks the archive's signature and the files' checksums) through a
 # list of the build's own, the system's apt configuration left as it is, and
-# unpacked with Debian's patches into the web build's tree.
-GIFLIB_APT := $(WEB_TREE)/giflib-apt
-GIFLIB_SOURCE := $(WEB_TREE)/giflib
+# unpacked with Debian's patches, for the page and the page's test.
 GIFLIB_APT_OPTIONS := -o Dir::Etc::SourceList=$(abspath $(GIFLIB_APT))/sources.list -o Dir::Etc::SourceParts=- \
   -o Dir::State::Lists=$(abspath $(GIFLIB_APT))/lists -o Dir::Cache=$(abspath $(GIFLIB_APT))/cache \
   -o APT::Sandbox::User=$(shell id -un)
@@ -149,10 +151,10 @@ $(GIFLIB_SOURCE): | setup-web setup
 # drawn by the native build's make_icon.  `make serve` serves the folder on
 # 127.0.0.1; `make serve HOST=0.0.0.0` to the whole network, for a class.
 web: setup-web setup $(GIFLIB_SOURCE)
-	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) $(GIFLIB_FLAG)
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target make_icon
 	emcmake cmake -S . -B $(WEB_TREE) -DCMAKE_BUILD_TYPE=Release -DSORIDORA_WEB_DIR=$(CURDIR)/$(WEB_DIR) \
-	  -DSORIDORA_MAKE_ICON=$(CURDIR)/$(BUILD_DIR)/make_icon -DSORIDORA_GIFLIB_SOURCE=$(abspath $(GIFLIB_SOURCE))
+	  -DSORIDORA_MAKE_ICON=$(CURDIR)/$(BUILD_DIR)/make_icon $(GIFLIB_FLAG)
 	cmake --build $(WEB_TREE) -j $(JOBS)
 
 serve: web $(NODE_MODULES)
@@ -175,4 +177,4 @@ package: build
 	cd $(BUILD_DIR) && cpack
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(WEB_DIR) $(WEB_TREE)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(WEB_DIR) $(WEB_TREE) $(GIFLIB_DIR)
