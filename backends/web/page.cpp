@@ -98,10 +98,10 @@ private:
 
     void stop() {
         const Result<void> finished = recording_->gif.finish();
+        page_show_recording(0);
         if (finished) page_save_recording(recording_->out.bytes.data(), int(recording_->out.bytes.size()));
         else page_tell_notice(finished.error().reason.c_str());
         recording_.reset();
-        page_show_recording(0);
     }
 
     // A recording that giflib cannot encode stops at the frame that failed; the program goes on.

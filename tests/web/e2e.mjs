@@ -63,8 +63,9 @@ try {
   });
   if (look.width !== 1400 || look.height !== 875 || look.left !== 0 || look.top !== 12)
     fail(`the picture stands at ${JSON.stringify(look)}, not 1400 x 875 at (0, 12)`);
-  // The record button, and Shift+F12, record the picture as a WebM video,
-  // downloaded under a picture's name once stopped.
+  // The record button, and Shift+F12, record the program's frames as an
+  // animated GIF, downloaded under a picture's name once stopped (that it
+  // holds the headless recording's frames, record.mjs shows).
   for (const [how, start, stop] of [
     ['the Record button', () => page.getByRole('button', { name: '録画' }).click(),
      () => page.getByRole('button', { name: '録画' }).click()],
@@ -73,19 +74,19 @@ try {
     await page.goto(`${address}?pass-us=10`);
     await idle(page);
     await start();
-    if (!(await page.isVisible('#recording'))) fail(`${how}: no mark while recording`);
+    if (!(await page.waitForSelector('#recording', { state: 'visible', timeout: 5000 }).then(() => true, () => false)))
+      fail(`${how}: no mark while recording within 5 s`);
     await page.keyboard.press(keyForPage('Down'));
     await page.waitForTimeout(1500);
-    const downloaded = page.waitForEvent('download');
+    const downloaded = page.waitForEvent('download', { timeout: 10000 });
     await stop();
-    const video = await downloaded;
-    const bytes = readFileSync(await video.path());
-    const name = video.suggestedFilename();
-    // A WebM file begins with the EBML header.
-    if (!/^soridora-\d{8}-\d{6}\.webm$/.test(name)) fail(`${how}: the recording is named ${name}`);
-    else if (bytes.length < 100 || bytes.readUInt32BE(0) !== 0x1a45dfa3) fail(`${how}: ${name} is not a WebM video`);
+    const gif = await downloaded;
+    const bytes = readFileSync(await gif.path());
+    const name = gif.suggestedFilename();
+    if (!/^soridora-\d{8}-\d{6}\.gif$/.test(name)) fail(`${how}: the recording is named ${name}`);
+    else if (bytes.subarray(0, 6).toString('latin1') !== 'GIF89a') fail(`${how}: ${name} is not a GIF`);
     else if (await page.isVisible('#recording')) fail(`${how}: the mark stays after the recording stopped`);
-    else console.log(`ok ${how}: a WebM recording of ${bytes.length} bytes as ${name}`);
+    else console.log(`ok ${how}: a GIF recording of ${bytes.length} bytes as ${name}`);
   }
 
   await page.goto(`${address}?pass-us=0`);
