@@ -20,7 +20,8 @@ int mark_scale(int window_height) { return std::max(1, (window_height + 799) / 8
 }  // namespace
 
 // The picture in the window's own pixel format, so that scaling it only mixes bytes.
-WindowPicture::WindowPicture(SDL_Window* window, int fixed_scale) : window_(window), fixed_scale_(fixed_scale) {
+WindowPicture::WindowPicture(SDL_Window* window, int fixed_scale)
+    : window_(window), presenter_(window), fixed_scale_(fixed_scale) {
     const SDL_Surface* target = SDL_GetWindowSurface(window_);
     const Uint32 format = target && target->format->BytesPerPixel == 4 ? target->format->format
                                                                        : Uint32{SDL_PIXELFORMAT_ARGB8888};
@@ -122,7 +123,7 @@ void WindowPicture::show(std::optional<Box> part) {
     for (int i = 0; i < count; ++i) {
         if (drawn_on != target) SDL_BlitSurface(drawn_on, &rects[i], target, &rects[i]);
     }
-    SDL_UpdateWindowSurfaceRects(window_, rects, count);
+    presenter_.show(target, rects, count);
 }
 
 // The marks changed: what lay under the old ones is drawn again, and the new ones over it.
@@ -140,7 +141,7 @@ void WindowPicture::relabel() {
     label_ = {};
     show(under);
     if (drawn_on != target) SDL_BlitSurface(drawn_on, &erased, target, &erased);
-    SDL_UpdateWindowSurfaceRects(window_, &erased, 1);
+    presenter_.show(target, &erased, 1);
 }
 
 }  // namespace soridora

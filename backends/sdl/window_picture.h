@@ -12,6 +12,7 @@
 #include "image.h"
 #include "sdl_handles.h"
 #include "sharp_scale.h"
+#include "surface_presenter.h"
 
 namespace soridora {
 
@@ -50,6 +51,7 @@ private:
     void fill_margins(SDL_Surface* canvas) const;
 
     SDL_Window* window_;
+    SurfacePresenter presenter_;
     int fixed_scale_;
     SurfaceHandle picture_;
     SurfaceHandle staging_;
