@@ -31,6 +31,7 @@
 #include <utility>
 #include <vector>
 
+#include "album.h"
 #include "catalogue.h"
 #include "choice_taps.h"
 #include "gif_file.h"
@@ -549,22 +550,13 @@ private:
 void gif_figures(const std::filesystem::path& dir) {
     std::printf("GIFs of every solid at 普通, 普通, 普通, headless\n");
     std::map<std::string, double> bytes;
-    for (const SolidEntry& solid : solid_catalogue()) {
+    for (const AlbumSolid& solid : album_solids()) {
         const std::string name(solid.name), path = (dir / (name + ".gif")).string();
         auto file = PendingFile::create(path, "the recording");
         if (!file) throw std::runtime_error(file.error().reason);
         GifRecording gif(**file);
         ChangedPixels changed;
-        HeadlessBackend keys(std::vector<ScriptedInput>(solid.stages.size() - 1, {false, {HostKey::Kind::Character, 'a'}, {}}));
-        RecordingBackend recording(keys, {&gif, &changed});
-        Trace trace;
-        RunSettings settings;
-        settings.pass_time = kPassTime;
-        settings.clock = &nominal_clock();
-        DirectStart start;
-        start.solid = name;
-        settings.opening = keys_to_reach(start);
-        run_program(lesson_start(solid.lesson), recording, trace, settings);
+        run_to_the_end(solid, {&gif, &changed}, kPassTime);
         if (!gif.finish() || !(*file)->commit()) ++misses;
         bytes[name] = double(std::filesystem::file_size(path));
         at_most(name + ": bytes per changed pixel (" + std::to_string(long(bytes[name]) / 1000) + " KB)",

@@ -66,6 +66,20 @@ std::vector<fs::path> album_files(const PictureForm& form) {
     return files;
 }
 
+ProgramRun run_to_the_end(const AlbumSolid& solid, std::vector<Recorder*> recorders, std::chrono::nanoseconds pass_time) {
+    // Any key but Enter goes on to the next stage.
+    HeadlessBackend keys(std::vector<ScriptedInput>(solid.keys_to_end, {false, {HostKey::Kind::Character, 'a'}, {}}));
+    RecordingBackend recording(keys, std::move(recorders));
+    Trace no_trace(nullptr);
+    RunSettings settings;
+    settings.pass_time = pass_time;
+    settings.clock = &nominal_clock();
+    DirectStart start;
+    start.solid = solid.name;
+    settings.opening = keys_to_reach(start);
+    return run_program(solid.start, recording, no_trace, settings);
+}
+
 Result<void> make_album(const fs::path& target, const PictureForm& form, std::chrono::nanoseconds hold,
                         std::chrono::nanoseconds pass_time) {
     auto folder = PendingFolder::create(target, gettext("the album"));
@@ -80,21 +94,13 @@ Result<void> make_album(const fs::path& target, const PictureForm& form, std::ch
         if (!gif_file) return gif_file.error();
         GifRecording gif(**gif_file, form.look, hold, form.zoom);
 
-        // Any key but Enter goes on to the next stage.
-        HeadlessBackend keys(std::vector<ScriptedInput>(solid.keys_to_end, {false, {HostKey::Kind::Character, 'a'}, {}}));
-        RecordingBackend recording(keys, {&gif, &stages});
-        Trace no_trace(nullptr);
-        RunSettings settings;
-        settings.pass_time = pass_time;
-        settings.clock = &nominal_clock();
-        DirectStart start;
-        start.solid = name;
-        settings.opening = keys_to_reach(start);
-        const ProgramRun run = run_program(solid.start, recording, no_trace, settings);
+        const ProgramRun run = run_to_the_end(solid, {&gif, &stages}, pass_time);
         if (run.failure) return Error{name + ": " + run.failure->reason};
         if (auto finished = gif.finish(); !finished) return finished;
         (*folder)->keep(gif_name);
         if (auto committed = (*gif_file)->commit(); !committed) return committed;
+        DirectStart start;
+        start.solid = name;
         const Worksheet sheet = worksheet_for(start);
         if (auto index = stages.write_index(sheet, gif_name.filename().string()); !index) return index;
         auto section = stages.section(sheet);

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "direct_start.h"
+#include "recorder.h"
 #include "result.h"
+#include "run.h"
 #include "stages.h"
 
 namespace soridora {
@@ -25,6 +27,11 @@ struct AlbumSolid {
 };
 
 const std::vector<AlbumSolid>& album_solids();
+
+// Runs `solid` headless on the nominal clock from its lesson's title to its
+// last prompt, a key at each key wait, at `pass_time` a pass, with the
+// recorders given.
+ProgramRun run_to_the_end(const AlbumSolid& solid, std::vector<Recorder*> recorders, std::chrono::nanoseconds pass_time);
 
 // The title and captions of a run's worksheet: the solid's Japanese name
 // and its settings (「角柱　速い・狭い・高い」), or the program's name for a
