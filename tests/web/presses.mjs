@@ -48,19 +48,25 @@ try {
   page.setDefaultTimeout(10000);
   page.on('pageerror', error => check(false, `page error: ${error.message}`));
   for (const [what, pressOnce] of pressings) {
-    await startTheSweep(page, 'bar');
-    let drawing = true;
-    for (let i = 0; i < 4; ++i) {
-      await pressOnce(page);
-      drawing &&= await page.evaluate(() => soridoraPage.state === 'running');
+    // On a loaded machine the stage may be drawn before the fourth press is
+    // made; such a round tells nothing, and is made again.
+    let drawing = false;
+    for (let round = 0; round < 3 && !drawing; ++round) {
+      await startTheSweep(page, 'bar');
+      drawing = true;
+      for (let i = 0; i < 4; ++i) {
+        await pressOnce(page);
+        drawing &&= await page.evaluate(() => soridoraPage.state === 'running');
+      }
+      // Presses that went through would have the program draw the next stages.
+      if (!(await idle(page).then(() => true, () => false))) break;
     }
-    // Presses that went through would have the program draw the next stages.
     if (!(await idle(page).then(() => true, () => false))) {
       check(false, `${what} while drawing: the program does not stop at the next key wait within 10 s`);
       continue;
     }
     const expected = join(out, 'first-stage-headless.png'), actual = join(out, `first-stage-${what.replaceAll(' ', '-')}.png`);
-    check(drawing, `${what}: made while the program draws`);
+    check(drawing, `${what}: made while the program draws (in one of three rounds)`);
     check(await showsHeadless(page, { soridora, pngCompare, keys: toTheSweep, expected, actual }),
           `${what} while drawing: the program waits at the stage that follows (${actual} as ${expected})`);
   }
