@@ -48,19 +48,24 @@ context.on('request', request => asked.push(request.url()));
 const page = context.pages()[0] ?? await context.newPage();
 page.on('pageerror', error => fail(`page error: ${error.message}`));
 // The program's files as the page took them, with what they held.
-let taken = [];
-page.on('response', async response => {
+// Their bodies are read after the response has come, so that a visit waits
+// for the reads it started before the files it took are looked at.
+let taken = [], reading = [];
+page.on('response', response => {
   const url = new URL(response.url());
   if (/^soridora\.(js|wasm)$/.test(url.pathname.split('/').pop()))
-    taken.push({ file: url.pathname.split('/').pop() + url.search, digest: sha256(await response.body()) });
+    reading.push(response.body().then(body => taken.push({ file: url.pathname.split('/').pop() + url.search,
+                                                          digest: sha256(body) })));
 });
 
 const keptCaches = () => page.evaluate(() => caches.keys());
 const built = () => page.evaluate(() => document.documentElement.dataset.build);
 async function visit(url = `${address}?pass-us=0`) {
   taken = [];
+  reading = [];
   await page.goto(url);
   await idle(page);
+  await Promise.allSettled(reading);
 }
 async function runsTo(name, keys) {
   await typeKeys(page, keys);
