@@ -182,9 +182,7 @@ function startProgram(canvas, port, search, wasm) {
     setIcon(rgba, width, height) { tell({ icon: [rgba.slice(), width, height] }); },
     showPaused(paused) { tell({ paused: !!paused }); },
     say(text) { tell({ spoken: text }); },
-    // The pace chosen on the page, else ?pass-us=N as on the command line,
-    // else ?pace=F on 10 microseconds, else 10.
-    // The pace chosen since it was last asked, or -1.
+    // The pace factor chosen on the page since it was last asked, or -1.
     takePace() {
       const pace = chosenPace ?? -1;
       chosenPace = null;
