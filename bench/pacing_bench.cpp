@@ -387,9 +387,10 @@ void tap_response() {
 // The median time of 7 headless runs of `routine` on `keys`, which are to take it to its end.
 double headless_ms(void (*routine)(), const std::string& keys) {
     const auto script = parse_key_script(keys);
+    if (!script) throw std::runtime_error(script.error().reason);
     std::vector<double> times;
     for (int run = 0; run < 7; ++run) {
-        HeadlessBackend backend(script);
+        HeadlessBackend backend(*script);
         Trace trace;
         ProgramRun tour;
         times.push_back(measure([&] { tour = run_program(routine, backend, trace, {}); }).wall_ms);

@@ -46,11 +46,9 @@ Result<std::vector<ScriptedInput>> keys_from_file(const std::string& name) {
     const int error = std::ferror(file) ? errno : 0;
     if (file != stdin) std::fclose(file);
     if (error) return unreadable(error);
-    try {
-        return parse_key_script(text);
-    } catch (const KeyScriptError& bad) {
-        return Error{formatted(gettext("%s in --keys-file %s"), bad.what(), shown_value(name).c_str())};
-    }
+    Result<std::vector<ScriptedInput>> keys = parse_key_script(text);
+    if (!keys) return Error{formatted(gettext("%s in --keys-file %s"), keys.error().reason.c_str(), shown_value(name).c_str())};
+    return keys;
 }
 
 // Every file is opened before the run, so that a path that cannot be

@@ -24,11 +24,18 @@ constexpr unsigned kEverywhere = kCommandLine | kAddress;
 struct Reading {
     Settings settings;
     DirectStart start;
+    std::string solid_given;       // --solid's value as given, for messages
     bool list_item_given = false;  // --speed, --spacing or --height
 };
 
+// An option's name as its source spells it, and so as messages about it
+// spell it: --speed on the command line, speed in the address.
+std::string spelled(std::string_view name, Source source) {
+    return (source == Source::CommandLine ? "--" : "") + std::string(name);
+}
+
 // Reads one value into the settings; `option` is its name as messages spell
-// it (--speed).
+// it (spelled).
 using Reader = std::function<Result<void>(Reading&, const std::string& option, const std::string& value)>;
 
 struct Option {
@@ -152,10 +159,21 @@ const std::vector<Option>& options() {
          lesson_lines},
         {"solid", "NAME", kEverywhere, N_("start at that solid, one of\n%swith"), false,
          [](Reading& reading, const std::string&, const std::string& value) -> Result<void> {
-             if (!is_solid(value))
+             const std::vector<const SolidEntry*> named = solids_named(value);
+             if (named.empty())
                  return Error{formatted(gettext("unknown solid '%s' (the solids are %s)"), shown_value(value).c_str(),
                                         joined_names(solid_catalogue()).c_str())};
-             reading.start.solid = value;
+             if (named.size() > 1) {
+                 std::string choices;
+                 for (const SolidEntry* solid : named)
+                     choices += formatted("%s%s (%s)", choices.empty() ? "" : ", ", std::string(solid->name).c_str(),
+                                          std::string(solid->japanese).c_str());
+                 // TRANSLATORS: a menu item's caption (円柱), then the names of the solids it could be, each with its full Japanese name.
+                 return Error{formatted(gettext("'%s' is an item of several menus: give one of %s"),
+                                        value.c_str(), choices.c_str())};
+             }
+             reading.start.solid = named.front()->name;
+             reading.solid_given = value;
              return {};
          },
          solid_lines},
@@ -185,11 +203,9 @@ const std::vector<Option>& options() {
             "pauses after the key before (Close@500: closed mid-pause)"),
          true,
          [](Reading& reading, const std::string&, const std::string& value) -> Result<void> {
-             try {
-                 reading.settings.keys = parse_key_script(value);
-             } catch (const KeyScriptError& error) {
-                 return Error{formatted(gettext("%s in --keys"), error.what())};
-             }
+             Result<std::vector<ScriptedInput>> keys = parse_key_script(value);
+             if (!keys) return Error{formatted(gettext("%s in --keys"), keys.error().reason.c_str())};
+             reading.settings.keys = std::move(*keys);
              return {};
          }},
         {"keys-file", "FILE", kCommandLine,
@@ -261,8 +277,6 @@ const Option* option_named(std::string_view name) {
     return nullptr;
 }
 
-std::string dashed(std::string_view name) { return "--" + std::string(name); }
-
 bool records(const Settings& settings) { return !settings.record_path.empty() || !settings.stages_path.empty(); }
 
 // The options that go only with others, or not with others.
@@ -270,21 +284,29 @@ using Names = std::vector<std::string_view>;
 
 bool among(const Names& names, std::string_view name) { return std::find(names.begin(), names.end(), name) != names.end(); }
 
-Result<void> check_together(const Settings& settings, const Names& given, bool any_list_item) {
+Result<void> check_together(const Reading& reading, const Names& given, Source source) {
+    const Settings& settings = reading.settings;
     auto refused = [](const char* reason) { return Error{gettext(reason)}; };
+    auto name = [source](std::string_view option) { return spelled(option, source); };
     if (among(given, "keys") && among(given, "keys-file"))
         return refused(N_("--keys and --keys-file both give the keys: give one"));
     if (!settings.headless && (!settings.keys.empty() || !settings.keys_file.empty() || !settings.png_path.empty()))
         return refused(N_("--keys, --keys-file and --png go with --headless"));
     if (settings.headless && (settings.fullscreen || settings.scale))
         return refused(N_("--fullscreen and --scale go with the window, not --headless"));
-    if (any_list_item && !settings.start) return refused(N_("--speed, --spacing and --height go with --solid"));
+    if (reading.list_item_given && !settings.start)
+        // TRANSLATORS: the options as their source spells them: "--speed" on the command line, "speed" in the page's address.
+        return Error{formatted(gettext("%s, %s and %s go with %s"), name("speed").c_str(), name("spacing").c_str(),
+                               name("height").c_str(), name("solid").c_str())};
     if (const SolidEntry* solid = settings.start ? find_solid(settings.start->solid) : nullptr;
         solid && !settings.lesson.empty() && solid->lesson != settings.lesson)
-        return Error{formatted(gettext("--solid %s is not in the lesson %s but in %s"),
-                               shown_value(settings.start->solid).c_str(), settings.lesson.c_str(),
-                               std::string(solid->lesson).c_str())};
-    if (settings.pace && settings.pass_us) return refused(N_("--pace and --pass-us both set the pace: give one"));
+        // TRANSLATORS: the first %s is the solid as given: "--solid cone", or "solid=cone" in the page's address.
+        return Error{formatted(gettext("%s is not in the lesson %s but in %s"),
+                               (name("solid") + (source == Source::CommandLine ? " " : "=") + reading.solid_given).c_str(),
+                               settings.lesson.c_str(), std::string(solid->lesson).c_str())};
+    if (settings.pace && settings.pass_us)
+        return Error{formatted(gettext("%s and %s both set the pace: give one"), name("pace").c_str(),
+                               name("pass-us").c_str())};
     const bool writes_pictures = !settings.png_path.empty() || records(settings) || !settings.album_path.empty();
     if ((among(given, "look") || !settings.text) && !writes_pictures)
         return refused(N_("--look and --no-text go with --png, --record, --stages or --album"));
@@ -366,24 +388,20 @@ Result<Settings> read_settings(const std::vector<Pair>& pairs, Source source) {
     Names given;
     for (const Pair& pair : pairs) {
         const Option* option = option_named(pair.name);
-        const std::string spelled = source == Source::CommandLine ? dashed(pair.name) : pair.name;
-        if (!option) return Error{formatted(gettext("unknown option '%s'"), shown_value(spelled).c_str())};
+        const std::string name = shown_value(spelled(pair.name, source));
+        if (!option) return Error{formatted(gettext("unknown option '%s'"), name.c_str())};
         if (!(option->sources & static_cast<unsigned>(source)))
-            return Error{formatted(gettext("%s cannot be given in the page's address"), dashed(pair.name).c_str())};
-        if (among(given, option->name))
-            return Error{formatted(gettext("%s is given twice"), dashed(pair.name).c_str())};
-        if (option->value_name && !pair.value)
-            return Error{formatted(gettext("%s needs a value"), dashed(pair.name).c_str())};
+            return Error{formatted(gettext("%s cannot be given in the page's address"), name.c_str())};
+        if (among(given, option->name)) return Error{formatted(gettext("%s is given twice"), name.c_str())};
+        if (option->value_name && !pair.value) return Error{formatted(gettext("%s needs a value"), name.c_str())};
         if (!option->value_name && pair.value && !pair.value->empty())
-            return Error{formatted(gettext("%s takes no value, not '%s'"), dashed(pair.name).c_str(),
+            return Error{formatted(gettext("%s takes no value, not '%s'"), name.c_str(),
                                    shown_value(*pair.value).c_str())};
         given.push_back(option->name);
-        if (const Result<void> read = option->read(reading, dashed(pair.name), pair.value.value_or("")); !read)
-            return read.error();
+        if (const Result<void> read = option->read(reading, name, pair.value.value_or("")); !read) return read.error();
     }
     if (!reading.start.solid.empty()) reading.settings.start = reading.start;
-    if (const Result<void> together = check_together(reading.settings, given, reading.list_item_given); !together)
-        return together.error();
+    if (const Result<void> together = check_together(reading, given, source); !together) return together.error();
     return reading.settings;
 }
 
@@ -412,7 +430,7 @@ std::string usage_text() {
         "Shows, stage by stage, how solids are made by motion, for solid-geometry lessons.\n"
         "\n");
     for (const Option& option : options()) {
-        std::string label = std::string(option.under ? "    " : "  ") + dashed(option.name);
+        std::string label = std::string(option.under ? "    " : "  ") + spelled(option.name, Source::CommandLine);
         if (option.value_name) label += std::string(" ") + option.value_name;
         label.resize(std::max(label.size() + 1, kHelpColumn), ' ');
         text += label;

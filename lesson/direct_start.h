@@ -12,7 +12,7 @@
 namespace soridora {
 
 struct DirectStart {
-    std::string solid;  // a name find_solid knows: a catalogue name, in any case, or a Japanese name
+    std::string solid;  // a name find_solid knows: a catalogue name, in any case, or a full Japanese name
     int speed = 2, spacing = 2, height = 2;  // 1 to 3: the items of the settings' lists
 };
 

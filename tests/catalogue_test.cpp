@@ -88,18 +88,28 @@ TEST(Catalogue, NamesFindTheirSolidOnce) {
         EXPECT_EQ(solid_at(solid.lesson, solid.main_item, solid.item), &solid);
         EXPECT_EQ(solid.stages.back(), "できあがり");
     }
+    // A name means the solids listed; a caption several menus show means each of them, and so none alone.
     const struct {
-        std::string_view text, solid;
+        std::string_view text;
+        std::vector<std::string_view> solids;
     } cases[] = {
-        {"CONE", "cone"}, {"Lifted-Prism", "lifted-prism"}, {"円すい", "cone"}, {"角すい", "pyramid"},
-        // A caption two menus share: the main menu's first item's solid.
-        {"角柱", "prism"}, {"円柱", "cylinder"}, {"円柱（底面の移動）", "lifted-cylinder"},
+        {"CONE", {"cone"}},
+        {"Lifted-Prism", {"lifted-prism"}},
+        {"角すい", {"pyramid"}},
+        {"球", {"revolved-sphere"}},
+        {"円柱（底面の移動）", {"lifted-cylinder"}},
+        {"円すい（回転体）", {"revolved-cone"}},
+        {"角柱", {"prism", "lifted-prism"}},
+        {"円柱", {"cylinder", "lifted-cylinder", "revolved-cylinder"}},
+        {"円すい", {"cone", "revolved-cone"}},
+        {"", {}}, {"sphere", {}}, {"prism ", {}}, {"lifted", {}}, {"角", {}}, {"円すい（底面の移動）", {}},
     };
     for (const auto& c : cases) {
-        ASSERT_NE(find_solid(c.text), nullptr) << c.text;
-        EXPECT_EQ(find_solid(c.text)->name, c.solid) << c.text;
+        std::vector<std::string_view> named;
+        for (const SolidEntry* solid : solids_named(c.text)) named.push_back(solid->name);
+        EXPECT_EQ(named, c.solids) << c.text;
+        EXPECT_EQ(find_solid(c.text), c.solids.size() == 1 ? solids_named(c.text).front() : nullptr) << c.text;
     }
-    for (const std::string_view text : {"", "sphere", "prism ", "lifted", "角"}) EXPECT_EQ(find_solid(text), nullptr) << text;
     EXPECT_EQ(solid_at(kMotionLesson, 1, 5), nullptr);  // "back to the menu"
 }
 
@@ -118,6 +128,8 @@ TEST(Catalogue, EveryLessonHasItsOwnStartAndHoldsItsSolids) {
     }
     EXPECT_EQ(lesson_catalogue().front().name, kMotionLesson);  // a run without --lesson is the program's own
     EXPECT_EQ(find_lesson("Revolution"), find_lesson(kRevolutionLesson));
+    EXPECT_EQ(find_lesson("回転体"), find_lesson(kRevolutionLesson));
+    EXPECT_EQ(find_lesson("母線と底面の移動"), find_lesson(kMotionLesson));
     EXPECT_EQ(find_lesson("sphere"), nullptr);
     EXPECT_EQ(lesson_start("sphere"), nullptr);
     for (const SolidEntry& solid : solid_catalogue()) EXPECT_NE(find_lesson(solid.lesson), nullptr) << solid.name;

@@ -36,8 +36,14 @@ std::string Run::joined() const {
     return out;
 }
 
+std::vector<ScriptedInput> script_keys(const std::string& keys) {
+    Result<std::vector<ScriptedInput>> script = parse_key_script(keys);
+    if (!script) throw std::runtime_error(script.error().reason);
+    return std::move(*script);
+}
+
 Run run(void (*routine)(), const std::string& keys, const std::function<void()>& prepare) {
-    HeadlessBackend backend(parse_key_script(keys));
+    HeadlessBackend backend(script_keys(keys));
     std::ostringstream stream;
     Trace trace(&stream);
     const ProgramRun program = soridora::run_program(

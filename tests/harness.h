@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "image.h"
+#include "key_script.h"
 #include "look.h"
 #include "runtime.h"
 
@@ -26,6 +27,9 @@ struct Run {
     std::vector<std::string> lines(std::string_view prefix) const;
     std::string joined() const;
 };
+
+// The keys of a script a test writes; one it does not take throws its reason.
+std::vector<ScriptedInput> script_keys(const std::string& keys);
 
 // Resets the program state, calls `prepare`, then `routine`, until it
 // returns or the program ends.

@@ -33,7 +33,9 @@ TEST(Keys, QueueDropsKeysPastItsBound) {
 }
 
 TEST(Keys, ScriptTokens) {
-    const auto inputs = parse_key_script("1 ; Enter\tUp Down Left Right Esc Space F1 F12 Close");
+    const auto parsed = parse_key_script("1 ; Enter\tUp Down Left Right Esc Space F1 F12 Close");
+    ASSERT_TRUE(parsed.ok()) << parsed.error().reason;
+    const auto& inputs = *parsed;
     ASSERT_EQ(inputs.size(), 12u);
     EXPECT_EQ(inputs[0].key, (HostKey{Kind::Character, '1'}));
     EXPECT_EQ(inputs[1].key, (HostKey{Kind::Character, ';'}));
@@ -47,7 +49,9 @@ TEST(Keys, ScriptTokens) {
 }
 
 TEST(Keys, TimedTokensCarryTheirPasses) {
-    const auto inputs = parse_key_script("Close@250 1@0 @@7 @");
+    const auto parsed = parse_key_script("Close@250 1@0 @@7 @");
+    ASSERT_TRUE(parsed.ok()) << parsed.error().reason;
+    const auto& inputs = *parsed;
     ASSERT_EQ(inputs.size(), 4u);
     EXPECT_TRUE(inputs[0].close);
     EXPECT_EQ(inputs[0].after_passes, 250u);
@@ -66,17 +70,13 @@ TEST(Keys, BadTokensAreNamedWithWhatIsWrong) {
         {"F0", "unknown key 'F0'"},       {"F13", "unknown key 'F13'"},     {"F01", "unknown key 'F01'"},
         {"enter", "unknown key 'enter'"}, {"ab", "unknown key 'ab'"},       {"Close2", "unknown key 'Close2'"},
         {"\x01", "unknown key '\x01'"},   {"Enterr@5", "unknown key 'Enterr@5'"},
-        {"1@", "the count in '1@'"},      {"1@x", "the count in '1@x'"},    {"1@-1", "the count in '1@-1' must be"},
-        {"1@2@3", "the count in '1@2@3'"},
+        {"1@", "the count in '1@' must be"}, {"1@x", "the count in '1@x' must be"}, {"1@-1", "the count in '1@-1' must be"},
+        {"1@2@3", "the count in '1@2@3' must be"},
     };
     for (const auto& c : cases) {
-        try {
-            parse_key_script("1 " + c.token + " 2");
-            ADD_FAILURE() << c.token << " was taken";
-        } catch (const KeyScriptError& error) {
-            EXPECT_EQ(error.token, c.token);
-            EXPECT_EQ(std::string(error.what()).rfind(c.message, 0), 0u) << error.what();
-        }
+        const auto parsed = parse_key_script("1 " + c.token + " 2");
+        ASSERT_FALSE(parsed.ok()) << c.token << " was taken";
+        EXPECT_EQ(parsed.error().reason.rfind(c.message, 0), 0u) << parsed.error().reason;
     }
 }
 

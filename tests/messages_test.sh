@@ -40,6 +40,9 @@ iconv -f UTF-8 -t UTF-8 "$out/stdout" >/dev/null || { echo "--help is not UTF-8"
 run ja_JP.UTF-8 --scale 99
 [ $status -eq 2 ]
 expect stderr "soridora: --scale には 1 から 16 までの整数を指定します ('99' は使えません)"
+run ja_JP.UTF-8 --solid 角柱
+[ $status -eq 2 ]
+expect stderr "soridora: '角柱' は複数のメニューにあります: prism (角柱（母線の移動）), lifted-prism (角柱（底面の移動）) のどれかを指定してください"
 
 # A mistyped option: the line naming it and where to find the help, nothing more.
 run ja_JP.UTF-8 --bogus
@@ -78,6 +81,9 @@ cases=(
     "2|--headless|--solid|cone|--solid|prism"
     "2|--pace|10"
     "2|--pace|2|--pass-us|5"
+    "2|--solid|円柱"
+    "2|--solid|円すい|--speed|9"
+    "2|--lesson|回転体|--solid|角すい"
     "2|--pass-us|-1"
     "2|--scale|99"
     "2|--look|paper"

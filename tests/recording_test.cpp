@@ -304,7 +304,7 @@ TEST(PrintLook, TextDarkOrLeftOut) {
 // alone; with it, it differs from them only in the cells that hold text.
 TEST(PrintLook, NoTextLeavesTheGraphicsAlone) {
     const std::string keys = "1 Enter 1 Enter 2 Enter 2 Enter 3 Enter" + kThroughPrism;  // height 高い
-    HeadlessBackend backend(parse_key_script(keys));
+    HeadlessBackend backend(testing::script_keys(keys));
     Trace trace(nullptr);
     const ProgramRun run = run_program(START, backend, trace, {});
 

@@ -6,7 +6,7 @@
 
 namespace soridora {
 
-std::vector<ScriptedInput> parse_key_script(std::string_view script) {
+Result<std::vector<ScriptedInput>> parse_key_script(std::string_view script) {
     std::vector<ScriptedInput> inputs;
     constexpr std::string_view kBlanks = " \t\n\v\f\r";
     for (std::size_t start = script.find_first_not_of(kBlanks); start != std::string_view::npos;
@@ -23,8 +23,8 @@ std::vector<ScriptedInput> parse_key_script(std::string_view script) {
             const char* last = word.data() + word.size();
             const auto [end, error] = std::from_chars(first, last, passes);
             if (first == last || error != std::errc{} || end != last)
-                throw KeyScriptError{word, formatted(gettext("the count in '%s' must be a whole number of passes, 0 or more"),
-                                                     shown_value(word).c_str())};
+                return Error{formatted(gettext("the count in '%s' must be a whole number of passes, 0 or more"),
+                                       shown_value(word).c_str())};
             input.after_passes = passes;
         }
         if (token == "Close") {
@@ -32,7 +32,7 @@ std::vector<ScriptedInput> parse_key_script(std::string_view script) {
         } else if (const std::optional<HostKey> key = key_named(token)) {
             input.key = *key;
         } else {
-            throw KeyScriptError{word, formatted(gettext("unknown key '%s'"), shown_value(word).c_str())};
+            return Error{formatted(gettext("unknown key '%s'"), shown_value(word).c_str())};
         }
         inputs.push_back(input);
     }

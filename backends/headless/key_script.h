@@ -3,12 +3,12 @@
 
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "host_key.h"
+#include "result.h"
 
 namespace soridora {
 
@@ -23,14 +23,9 @@ struct ScriptedInput {
     std::optional<std::uint64_t> after_passes;
 };
 
-// A token that is not a key, or whose count is not a number of passes.
-struct KeyScriptError : std::runtime_error {
-    KeyScriptError(std::string token, const std::string& message) : std::runtime_error(message), token(std::move(token)) {}
-    std::string token;
-};
-
-// Parses a whitespace-separated key list ("1 Enter Down Close@100").
-// Throws KeyScriptError naming the first token it does not take.
-std::vector<ScriptedInput> parse_key_script(std::string_view script);
+// Parses a whitespace-separated key list ("1 Enter Down Close@100"), or
+// refuses the first token it does not take, naming it: one that is no key,
+// or whose count is no number of passes.
+Result<std::vector<ScriptedInput>> parse_key_script(std::string_view script);
 
 }  // namespace soridora

@@ -59,16 +59,22 @@ std::span<const LessonEntry> lesson_catalogue() { return kLessons; }
 
 const LessonEntry* find_lesson(std::string_view name) {
     for (const LessonEntry& lesson : kLessons)
-        if (same_ignoring_case(lesson.name, name)) return &lesson;
+        if (same_ignoring_case(lesson.name, name) || lesson.japanese == name) return &lesson;
     return nullptr;
 }
 
+std::vector<const SolidEntry*> solids_named(std::string_view name) {
+    for (const SolidEntry& solid : kCatalogue)
+        if (same_ignoring_case(solid.name, name) || solid.japanese == name) return {&solid};
+    std::vector<const SolidEntry*> captioned;
+    for (const SolidEntry& solid : kCatalogue)
+        if (solid.caption.reads == name) captioned.push_back(&solid);
+    return captioned;
+}
+
 const SolidEntry* find_solid(std::string_view name) {
-    for (const SolidEntry& solid : kCatalogue)
-        if (same_ignoring_case(solid.name, name) || solid.japanese == name) return &solid;
-    for (const SolidEntry& solid : kCatalogue)
-        if (solid.caption.reads == name) return &solid;
-    return nullptr;
+    const std::vector<const SolidEntry*> named = solids_named(name);
+    return named.size() == 1 ? named.front() : nullptr;
 }
 
 const SolidEntry* solid_at(std::string_view lesson, int main_item, int item) {

@@ -6,6 +6,7 @@
 
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "texts.h"
 
@@ -27,7 +28,8 @@ struct LessonEntry {
 // Every lesson; the first is the one a run opens when none is asked for.
 std::span<const LessonEntry> lesson_catalogue();
 
-// The lesson of that name, ignoring case; null for any other text.
+// The lesson of that name, ignoring case, or of its Japanese name; null for
+// any other text.
 const LessonEntry* find_lesson(std::string_view name);
 
 struct SolidEntry {
@@ -45,10 +47,14 @@ struct SolidEntry {
 // Every solid, lesson by lesson, each lesson's in the order of its menus.
 std::span<const SolidEntry> solid_catalogue();
 
-// The solid of a command-line name, ignoring case, or of a Japanese name: its
-// full name, or its menu caption.  A caption that several solids share (角柱,
-// 円柱) names the first of them in the catalogue, the one of the main menu's
-// first item, as a pupil meets it first.  Null for any other text.
+// The solids a name can mean: the one of a command-line name, ignoring case,
+// or of a full Japanese name; for a menu caption, every solid whose menu
+// shows it (角柱: the prism traced by a moving line and the lifted one).
+// Empty for any other text.
+std::vector<const SolidEntry*> solids_named(std::string_view name);
+
+// The one solid a name means (solids_named); null for a caption that several
+// solids share, and for any other text.
 const SolidEntry* find_solid(std::string_view name);
 
 // The solid at item `item` of the menu that item `main_item` of the lesson's
