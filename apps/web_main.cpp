@@ -9,9 +9,10 @@
 
 int main() {
     using namespace soridora;
-    // The page's messages are Japanese, from its own catalogue (page_messages.cpp).
     set_page_icon(title_icon());
     const auto page = open_page();
+    // The messages in the browser's language, chosen once, before any is said.
+    use_page_messages(message_language(page_languages()));
     // The address's settings are the command line's: a refusal is shown, and
     // the program starts at its title as it would with none.
     const Result<Settings> asked = read_settings(address_pairs(page_address()), Source::Address);

@@ -1,5 +1,7 @@
 #include "messages.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdarg>
 #include <cstdio>
 #include <string>
@@ -24,6 +26,23 @@ std::string shown_value(std::string_view value) {
     std::size_t cut = kLongest;
     while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
     return std::string(value.substr(0, cut)) + "...";
+}
+
+MessageLanguage message_language(std::string_view preferred) {
+    while (!preferred.empty()) {
+        const std::size_t end = std::min(preferred.find(','), preferred.size());
+        const std::string_view tag = preferred.substr(0, end);
+        preferred.remove_prefix(std::min(end + 1, preferred.size()));
+        const std::string_view language = tag.substr(0, tag.find_first_of("-_"));
+        auto is = [language](std::string_view code) {
+            return language.size() == code.size() &&
+                   std::equal(code.begin(), code.end(), language.begin(),
+                              [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+        };
+        if (is("ja")) return MessageLanguage::Japanese;
+        if (is("en")) return MessageLanguage::English;
+    }
+    return MessageLanguage::English;
 }
 
 void say(std::string_view text) {

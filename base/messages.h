@@ -21,6 +21,16 @@ namespace soridora {
 // Messages are written in UTF-8 whatever the locale's character set.
 void use_message_catalogue();
 
+// The languages the messages can be said in: the sources' own, and the
+// catalogue's.
+enum class MessageLanguage { English, Japanese };
+
+// The language to say the messages in for a user's languages, most wanted
+// first, as BCP 47 tags separated by commas ("ja-JP,en-US", a browser's
+// navigator.languages): the first that is English or Japanese; English where
+// none is.
+MessageLanguage message_language(std::string_view preferred);
+
 // `format` with its values filled in as printf would.
 std::string formatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

@@ -34,9 +34,9 @@ target_link_libraries(soridora_page PUBLIC soridora_backend_interface PRIVATE so
 add_executable(soridora apps/web_main.cpp)
 target_link_libraries(soridora PRIVATE soridora_page soridora_settings soridora_program soridora_choice_taps soridora_icon)
 soridora_warnings(soridora)
-# The page speaks Japanese, its refusals too: the catalogue goes into the
-# program as bytes, which page_messages.cpp reads, linked whole so that its
-# gettext stands in for the C library's.
+# The page says its messages in the browser's language: the Japanese
+# catalogue goes into the program as bytes, which page_messages.cpp reads,
+# linked whole so that its gettext stands in for the C library's.
 set(japanese_catalogue ${CMAKE_BINARY_DIR}/${SORIDORA_BUILD_LOCALE}/ja/LC_MESSAGES/soridora.mo)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/japanese_catalogue.cpp
   COMMAND ${CMAKE_COMMAND} -DINPUT=${japanese_catalogue} -DOUTPUT=${CMAKE_BINARY_DIR}/japanese_catalogue.cpp
@@ -44,6 +44,7 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/japanese_catalogue.cpp
   DEPENDS ${japanese_catalogue} ${CMAKE_SOURCE_DIR}/cmake/embed_bytes.cmake)
 add_library(soridora_page_messages OBJECT backends/web/page_messages.cpp ${CMAKE_BINARY_DIR}/japanese_catalogue.cpp)
 soridora_warnings(soridora_page_messages)
+target_link_libraries(soridora_page_messages PRIVATE soridora_page)
 target_link_libraries(soridora PRIVATE soridora_page_messages)
 # Size first, across the whole program: the page is downloaded every time
 # (-Oz with link-time optimisation: 212 KB against 234 KB at -O3).

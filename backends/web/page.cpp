@@ -46,10 +46,11 @@ EM_JS(void, page_say, (const char* text), { soridoraProgram.say(UTF8ToString(tex
 EM_JS(double, page_take_pace, (), { return soridoraProgram.takePace(); });
 EM_JS(void, page_tell_pace, (double pace), { soridoraProgram.showPace(pace); });
 EM_JS(void, page_tell_ended, (int status), { soridoraProgram.ended(status); });
-EM_JS(int, page_address_text, (char* out, int size), {
-    const address = soridoraProgram.address;
-    if (size > 0) stringToUTF8(address, out, size);
-    return lengthBytesUTF8(address);
+// One of the page's texts (soridoraProgram[name]) into `out`; its length in bytes.
+EM_JS(int, page_text, (const char* name, char* out, int size), {
+    const text = soridoraProgram[UTF8ToString(name)];
+    if (size > 0) stringToUTF8(text, out, size);
+    return lengthBytesUTF8(text);
 });
 EM_JS(void, page_tell_notice, (const char* text), { soridoraProgram.notice(UTF8ToString(text)); });
 EM_JS(int, page_take_record, (), { return soridoraProgram.takeRecord(); });
@@ -177,11 +178,19 @@ void page_ended(int status) { page_tell_ended(status); }
 
 void show_page_pace(double pace) { page_tell_pace(pace); }
 
-std::string page_address() {
-    std::string address(page_address_text(nullptr, 0), '\0');
-    page_address_text(address.data(), static_cast<int>(address.size()) + 1);
-    return address;
+namespace {
+
+std::string page_text(const char* name) {
+    std::string text(page_text(name, nullptr, 0), '\0');
+    page_text(name, text.data(), static_cast<int>(text.size()) + 1);
+    return text;
 }
+
+}  // namespace
+
+std::string page_address() { return page_text("address"); }
+
+std::string page_languages() { return page_text("languages"); }
 
 void page_notice(const std::string& text) { page_tell_notice(text.c_str()); }
 

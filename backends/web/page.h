@@ -8,6 +8,7 @@
 #include <string>
 
 #include "backend.h"
+#include "messages.h"
 
 namespace soridora {
 
@@ -23,6 +24,15 @@ void page_ended(int status);
 // The query of the page's address ("?solid=cone&pace=2"), or the empty text:
 // the settings of the run, read as the command line's options are.
 std::string page_address();
+
+// The browser's languages, most wanted first, as BCP 47 tags separated by
+// commas ("ja-JP,ja,en-US").
+std::string page_languages();
+
+// Says the messages (gettext's texts) in that language from now on: the
+// page's own gettext over the compiled catalogues (page_messages.cpp), since
+// the C library's fails in a page.
+void use_page_messages(MessageLanguage language);
 
 // One line shown over the picture for a few seconds.
 void page_notice(const std::string& text);

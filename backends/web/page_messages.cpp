@@ -1,9 +1,11 @@
-// The page's messages in Japanese, the page's language: the C library's
-// gettext fails in the page (Emscripten 3.1), so the page has its own, over
-// the same compiled catalogue, built into the program.
+// The page's messages in the language the browser asks for: the C
+// library's gettext fails in the page (Emscripten 3.1), so the page has its
+// own, over the catalogue compiled from po/ja.po, built into the program.
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+
+#include "page.h"
 
 // po/ja.po compiled, as bytes (cmake/embed_bytes.cmake).
 extern const unsigned char japanese_catalogue[];
@@ -40,9 +42,14 @@ private:
     std::string_view bytes_;
 };
 
+soridora::MessageLanguage language = soridora::MessageLanguage::English;
+
 }  // namespace
+
+void soridora::use_page_messages(MessageLanguage chosen) { language = chosen; }
 
 extern "C" char* gettext(const char* text) {
     static const Catalogue japanese(std::string_view(reinterpret_cast<const char*>(japanese_catalogue), japanese_catalogue_size));
+    if (language == soridora::MessageLanguage::English) return const_cast<char*>(text);
     return const_cast<char*>(japanese.translation(text));
 }

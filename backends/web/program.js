@@ -58,8 +58,9 @@ function pngOf(canvas) {
 }
 
 // canvas: where to draw; port: to the page; search: the page's query;
-// wasm: soridora.wasm, compiled.
-function startProgram(canvas, port, search, wasm) {
+// languages: the browser's, most wanted first ("ja-JP,en-US"); wasm:
+// soridora.wasm, compiled.
+function startProgram(canvas, port, search, languages, wasm) {
   resolveWasm(wasm);
   const context = canvas.getContext('2d');
   const keys = [];            // keys and taps typed, not yet taken by the program
@@ -200,6 +201,8 @@ function startProgram(canvas, port, search, wasm) {
     saveRecording(bytes) { tell({ recorded: new Blob([bytes], { type: 'image/gif' }) }); },
     // The query of the page's address: the program reads its settings from it.
     address: search,
+    // The browser's languages: the program chooses its messages' from them.
+    languages,
     notice(text) { tell({ notice: text }); },
     ended(status) { tell({ ended: status }); },
   };
@@ -211,6 +214,6 @@ function startProgram(canvas, port, search, wasm) {
 // loaded: a browser may refuse a worker (one from a page on a disk), and the
 // page then runs the program beside itself, on the canvas it still has.
 if (typeof WorkerGlobalScope !== 'undefined' && self instanceof WorkerGlobalScope) {
-  self.onmessage = ({ data }) => startProgram(data.canvas, self, data.search, data.wasm);
+  self.onmessage = ({ data }) => startProgram(data.canvas, self, data.search, data.languages, data.wasm);
   self.postMessage({ loaded: true });
 }
