@@ -29,16 +29,22 @@ float number_value(const std::string& text);
 
 // A counted loop over a 16-bit counter: the end value is taken once, rounded,
 // before the counter starts; the body runs once before the first test; the
-// loop repeats while the counter has not passed the end value.
+// loop repeats while the counter has not passed the end value.  The counter
+// is stepped and tested in a local, read back from the variable after the
+// body (which may change it) and written to it before the next: so the
+// compiler keeps it in a register through a body that leaves it alone, such
+// as a pause's passes, instead of a round trip through memory at each step.
 template <class Body>
 void count_loop(std::int16_t& counter, int start, float end, int step, Body body) {
     const int last = to_int16(end);
-    counter = static_cast<std::int16_t>(start);
+    auto value = static_cast<std::int16_t>(start);
     for (;;) {
+        counter = value;
         body();
-        counter = static_cast<std::int16_t>(counter + step);
-        if (step > 0 ? counter > last : counter < last) return;
+        value = static_cast<std::int16_t>(counter + step);
+        if (step > 0 ? value > last : value < last) break;
     }
+    counter = value;
 }
 
 }  // namespace soridora
