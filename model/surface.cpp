@@ -22,6 +22,35 @@ bool finite(std::initializer_list<float> values) {
     return std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); });
 }
 
+// Sets pixels of one colour, drops those off the surface, and adds the
+// pixels set to the damage once, when it is done.
+class Pen {
+public:
+    Pen(IndexedImage& image, Box& damage, std::uint8_t colour)
+        : image_(image), damage_(damage), colour_(colour & 15), left_(image.width), top_(image.height) {}
+    ~Pen() {
+        if (right_ >= 0) damage_.add({left_, top_, right_ + 1, bottom_ + 1});
+    }
+    Pen(const Pen&) = delete;
+    Pen& operator=(const Pen&) = delete;
+
+    void put(long x, long y) {
+        if (x < 0 || y < 0 || x >= image_.width || y >= image_.height) return;
+        const int px = static_cast<int>(x), py = static_cast<int>(y);
+        image_.pixels[py * image_.width + px] = colour_;
+        left_ = std::min(left_, px);
+        top_ = std::min(top_, py);
+        right_ = std::max(right_, px);
+        bottom_ = std::max(bottom_, py);
+    }
+
+private:
+    IndexedImage& image_;
+    Box& damage_;
+    const std::uint8_t colour_;
+    int left_, top_, right_ = -1, bottom_ = -1;  // the pixels set
+};
+
 }  // namespace
 
 void Surface::clear() {
@@ -29,11 +58,8 @@ void Surface::clear() {
     damage_ = kWholeScreen;
 }
 
-void Surface::pset(int x, int y, std::uint8_t colour) {
-    if (x < 0 || y < 0 || x >= image_.width || y >= image_.height) return;
-    image_.pixels[y * image_.width + x] = colour & 15;
-    damage_.add_pixel(x, y);
-}
+void Surface::pset(int x, int y, std::uint8_t colour) { Pen(image_, damage_, colour).put(x, y); }
+
 
 void Surface::pset(float x, float y, std::uint8_t colour) {
     if (finite({x, y})) pset(static_cast<int>(to_pixel(x)), static_cast<int>(to_pixel(y)), colour);
@@ -51,9 +77,9 @@ void Surface::line(float x1, float y1, float x2, float y2, std::uint8_t colour) 
     const long dx = std::labs(xe - x), dy = -std::labs(ye - y);
     const long sx = x < xe ? 1 : -1, sy = y < ye ? 1 : -1;
     long err = dx + dy;
+    Pen pen(image_, damage_, colour);
     for (;;) {
-        pset(static_cast<int>(std::clamp(x, -1L, long{image_.width})),
-             static_cast<int>(std::clamp(y, -1L, long{image_.height})), colour);
+        pen.put(x, y);
         if (x == xe && y == ye) break;
         const long e2 = 2 * err;
         if (e2 >= dy) { err += dy; x += sx; }
@@ -70,17 +96,27 @@ void Surface::arc(float x, float y, float r, float ratio, float start, float end
     const long cx = to_pixel(x), cy = to_pixel(y);
     const long rx = std::min(std::labs(to_pixel(r)), 4096L);
     const long ry = std::min(std::labs(to_pixel(r * ratio)), 4096L);
-    const double turn = 2 * std::numbers::pi;
+    Pen pen(image_, damage_, colour);
+    for (const OutlinePoint& point : outline(rx, ry)) {
+        const double fraction = point.fraction;
+        const bool inside = (fraction >= start && fraction <= end) || (fraction == 0 && end >= 1) ||
+                            (start > end && (fraction >= start || fraction <= end));
+        if (inside) pen.put(cx + point.dx, cy + point.dy);
+    }
+}
 
+const std::vector<Surface::OutlinePoint>& Surface::outline(long rx, long ry) {
+    if (rx == outline_rx_ && ry == outline_ry_) return outline_;
+    outline_rx_ = rx;
+    outline_ry_ = ry;
+    outline_.clear();
+    const double turn = 2 * std::numbers::pi;
     auto plot = [&](long dx, long dy) {
         // Screen y grows downward, so the angle as seen uses -dy.
         double fraction = std::atan2(-static_cast<double>(dy) / std::max(ry, 1L),
                                      static_cast<double>(dx) / std::max(rx, 1L)) / turn;
         if (fraction < 0) fraction += 1;
-        const bool inside = (fraction >= start && fraction <= end) || (fraction == 0 && end >= 1) ||
-                            (start > end && (fraction >= start || fraction <= end));
-        if (inside) pset(static_cast<int>(std::clamp(cx + dx, -1L, 1L << 21)),
-                         static_cast<int>(std::clamp(cy + dy, -1L, 1L << 21)), colour);
+        outline_.push_back({static_cast<int>(dx), static_cast<int>(dy), fraction});
     };
     auto plot4 = [&](long dx, long dy) {
         plot(dx, dy);
@@ -92,7 +128,7 @@ void Surface::arc(float x, float y, float r, float ratio, float start, float end
     if (rx == 0 || ry == 0) {  // a flat ellipse is a line through the centre
         for (long dx = -rx; dx <= rx; ++dx) plot(dx, 0);
         for (long dy = -ry; dy <= ry; ++dy) plot(0, dy);
-        return;
+        return outline_;
     }
     const double a2 = double(rx) * rx, b2 = double(ry) * ry;
     long px = 0, py = ry;
@@ -118,6 +154,7 @@ void Surface::arc(float x, float y, float r, float ratio, float start, float end
         }
         --py;
     }
+    return outline_;
 }
 
 void Surface::text(float x, float y, int magnification, std::uint8_t colour, std::string_view sjis,
@@ -125,10 +162,11 @@ void Surface::text(float x, float y, int magnification, std::uint8_t colour, std
     if (!finite({x, y}) || magnification < 1) return;
     const long left = to_pixel(x), top = to_pixel(y);
     const int n = std::min(magnification, 64);
+    Pen pen(image_, damage_, colour);
     each_ink_of_text(font, sjis, [&](int gx, int gy) {
         const long block_x = left + long{gx} * n, block_y = top + long{gy} * n;
         if (block_x >= image_.width || block_y >= image_.height || block_x + n <= 0 || block_y + n <= 0) return;
-        for (int i = 0; i < n * n; ++i) pset(static_cast<int>(block_x + i % n), static_cast<int>(block_y + i / n), colour);
+        for (int i = 0; i < n * n; ++i) pen.put(block_x + i % n, block_y + i / n);
     });
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "image.h"
 
@@ -31,8 +32,21 @@ public:
     Box take_damage() { return std::exchange(damage_, Box{}); }
 
 private:
+    // A point of an ellipse's outline, from its centre, with its angle in
+    // fractions of a turn.
+    struct OutlinePoint {
+        int dx, dy;
+        double fraction;
+    };
+    // The outline of the ellipse of these radii, in the order it is drawn;
+    // kept for the latest radii, since the animations draw one ellipse again
+    // and again at other places.
+    const std::vector<OutlinePoint>& outline(long rx, long ry);
+
     IndexedImage image_;
     Box damage_ = kWholeScreen;
+    long outline_rx_ = -1, outline_ry_ = -1;
+    std::vector<OutlinePoint> outline_;
 };
 
 }  // namespace soridora
