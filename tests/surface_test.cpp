@@ -130,6 +130,59 @@ TEST(SurfaceArc, AFlatEllipseIsALineThroughTheCentre) {
     }
 }
 
+// The damage a drawing leaves is the box of the pixels it set, no more, and
+// none for a drawing wholly off the surface.
+TEST(SurfaceDamage, IsTheBoxOfThePixelsSet) {
+    const struct {
+        const char* what;
+        void (*draw)(Surface&);
+    } cases[] = {
+        {"steep line", [](Surface& s) { s.line(303, 364, 270, 100, 9); }},
+        {"line off the left and top", [](Surface& s) { s.line(-40, -30, 100, 60, 9); }},
+        {"line off the right and bottom", [](Surface& s) { s.line(600, 380, 700, 420, 9); }},
+        {"line wholly off", [](Surface& s) { s.line(-50, -10, 700, -3, 9); }},
+        {"lower half of an ellipse", [](Surface& s) { s.arc(320, 340, 100, 0.4f, 0.5f, 1, 9); }},
+        {"ellipse over the corner", [](Surface& s) { s.arc(10, 395, 100, 0.4f, 0, 1, 9); }},
+        {"wrapped arc", [](Surface& s) { s.arc(320, 200, 100, 0.4f, 0.75f, 0.25f, 9); }},
+        {"magnified text over the edge", [](Surface& s) { s.text(630, 390, 2, 9, "A", Font::shinonome()); }},
+        {"pixel", [](Surface& s) { s.pset(639.4f, 0.2f, 9); }},
+    };
+    for (const auto& c : cases) {
+        Surface surface;
+        surface.take_damage();
+        c.draw(surface);
+        Box lit_box;
+        for (const auto& [x, y] : lit(surface)) lit_box.add_pixel(x, y);
+        EXPECT_EQ(surface.take_damage(), lit_box) << c.what;
+    }
+}
+
+// An arc comes out the same whatever was drawn before it: after arcs of
+// other radii, and after the same radii elsewhere, where it is the same
+// outline moved.
+TEST(SurfaceArc, TheSameWhateverCameBefore) {
+    const auto pixels_of = [](auto draw_before, float x, float y) {
+        Surface surface;
+        draw_before(surface);
+        Surface before;
+        draw_before(before);
+        Pixels drawn;
+        surface.arc(x, y, 100, 0.4f, 0, 0.5f, 11);
+        for (int row = 0; row < kScreenHeight; ++row)
+            for (int column = 0; column < kScreenWidth; ++column)
+                if (surface.image().at(column, row) != before.image().at(column, row)) drawn.insert({column, row});
+        return drawn;
+    };
+    const auto nothing = [](Surface&) {};
+    const Pixels fresh = pixels_of(nothing, 320, 200);
+    EXPECT_EQ(pixels_of([](Surface& s) { s.arc(100, 100, 100, 1, 0, 1, 3); }, 320, 200), fresh);  // same horizontal radius
+    EXPECT_EQ(pixels_of([](Surface& s) { s.arc(100, 100, 0.2f, 100, 0, 1, 3); }, 320, 200), fresh);
+    Pixels moved;
+    for (const auto& [x, y] : pixels_of([](Surface& s) { s.arc(320, 200, 100, 0.4f, 0.5f, 1, 3); }, 330, 150))
+        moved.insert({x - 10, y + 50});
+    EXPECT_EQ(moved, fresh);
+}
+
 TEST(SurfaceText, GlyphPixelsAreMagnifiedAndTheRestIsLeft) {
     Surface surface;
     surface.pset(18, 17, 4);  // under the text, where 'A' has no ink
