@@ -32,6 +32,7 @@ public:
     void beep() override { shown_.beep(); }
     void show_paused(bool paused) override { shown_.show_paused(paused); }
     void key_wait_spoken(const std::string& text) override { shown_.key_wait_spoken(text); }
+    bool wants_spoken() const override { return shown_.wants_spoken(); }
     PassTimedInput* pass_timed_input() override { return shown_.pass_timed_input(); }
     // The recorders, and the wrapped backend's own while it records.
     Recorder* recorder() override { return this; }

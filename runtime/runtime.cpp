@@ -276,7 +276,7 @@ std::string Runtime::input() {
     catch_up();
     at_key_wait_ = true;
     record_key_wait();
-    backend_.key_wait_spoken(spoken_text(screen_.text()));
+    if (backend_.wants_spoken()) backend_.key_wait_spoken(spoken_text(screen_.text()));
     for (;;) {
         take_events();
         if (keys_.empty() && next_opening_ < opening_.size()) keys_.push(key_text(opening_[next_opening_++], function_keys_));

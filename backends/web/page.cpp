@@ -159,6 +159,7 @@ public:
         spoken_ = text;
         page_say(text.c_str());
     }
+    bool wants_spoken() const override { return true; }
     // The record button's recording while it records.
     Recorder* recorder() override { return recorder_.recording() ? &recorder_ : nullptr; }
 

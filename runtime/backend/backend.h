@@ -13,6 +13,7 @@
 //   beep            a short tone (beep.h), or nothing where there is no sound;
 //   show_paused     a mark outside the picture while the program is paused;
 //   key_wait_spoken what a screen reader is to say at a key wait (spoken.h);
+//   wants_spoken    false where no screen reader listens, so none is made;
 //   pass_timed_input  input timed in passes of the program's pauses instead
 //                   of in time (scripted input), or none;
 //   recorder        where frames and key waits go while something records
@@ -81,6 +82,7 @@ public:
     virtual void beep() {}
     virtual void show_paused(bool /*paused*/) {}
     virtual void key_wait_spoken(const std::string& /*text*/) {}
+    virtual bool wants_spoken() const { return false; }
     virtual PassTimedInput* pass_timed_input() { return nullptr; }
     virtual Recorder* recorder() { return nullptr; }
 };
