@@ -51,6 +51,22 @@ private:
     int left_, top_, right_ = -1, bottom_ = -1;  // the pixels set
 };
 
+// Bresenham's integer walk from (x, y) to (xe, ye): every pixel of the line,
+// both ends included, one per step of the longer axis.
+template <class Put>
+void walk_line(long x, long y, long xe, long ye, Put put) {
+    const long dx = std::labs(xe - x), dy = -std::labs(ye - y);
+    const long sx = x < xe ? 1 : -1, sy = y < ye ? 1 : -1;
+    long err = dx + dy;
+    for (;;) {
+        put(x, y);
+        if (x == xe && y == ye) break;
+        const long e2 = 2 * err;
+        if (e2 >= dy) { err += dy; x += sx; }
+        if (e2 <= dx) { err += dx; y += sy; }
+    }
+}
+
 }  // namespace
 
 void Surface::clear() {
@@ -60,31 +76,31 @@ void Surface::clear() {
 
 void Surface::pset(int x, int y, std::uint8_t colour) { Pen(image_, damage_, colour).put(x, y); }
 
-
 void Surface::pset(float x, float y, std::uint8_t colour) {
     if (finite({x, y})) pset(static_cast<int>(to_pixel(x)), static_cast<int>(to_pixel(y)), colour);
 }
 
-// Both end points are rounded to the nearest pixel first; then Bresenham's
-// integer walk from the first end to the second sets every pixel of the line,
-// both ends included, one pixel per step of the longer axis; pixels off the
-// surface are dropped.  End points beyond 2^20 pixels are pulled in to that
-// bound, so even an absurd line ends after a bounded walk.
+// Both end points are rounded to the nearest pixel first; then the walk sets
+// every pixel of the line; pixels off the surface are dropped.  End points
+// beyond 2^20 pixels are pulled in to that bound, so even an absurd line ends
+// after a bounded walk.  The walk moves one way in x and one way in y, so a
+// line with both ends on the surface lies on it whole, and its box is the
+// box of its ends.
 void Surface::line(float x1, float y1, float x2, float y2, std::uint8_t colour) {
     if (!finite({x1, y1, x2, y2})) return;
-    long x = to_pixel(x1), y = to_pixel(y1);
-    const long xe = to_pixel(x2), ye = to_pixel(y2);
-    const long dx = std::labs(xe - x), dy = -std::labs(ye - y);
-    const long sx = x < xe ? 1 : -1, sy = y < ye ? 1 : -1;
-    long err = dx + dy;
-    Pen pen(image_, damage_, colour);
-    for (;;) {
-        pen.put(x, y);
-        if (x == xe && y == ye) break;
-        const long e2 = 2 * err;
-        if (e2 >= dy) { err += dy; x += sx; }
-        if (e2 <= dx) { err += dx; y += sy; }
+    const long x = to_pixel(x1), y = to_pixel(y1), xe = to_pixel(x2), ye = to_pixel(y2);
+    const auto on_surface = [&](long px, long py) { return px >= 0 && py >= 0 && px < image_.width && py < image_.height; };
+    if (on_surface(x, y) && on_surface(xe, ye)) {
+        std::uint8_t* const pixels = image_.pixels.data();
+        const long width = image_.width;
+        const std::uint8_t index = colour & 15;
+        walk_line(x, y, xe, ye, [&](long px, long py) { pixels[py * width + px] = index; });
+        damage_.add({static_cast<int>(std::min(x, xe)), static_cast<int>(std::min(y, ye)),
+                     static_cast<int>(std::max(x, xe) + 1), static_cast<int>(std::max(y, ye) + 1)});
+        return;
     }
+    Pen pen(image_, damage_, colour);
+    walk_line(x, y, xe, ye, [&](long px, long py) { pen.put(px, py); });
 }
 
 // The midpoint ellipse of the rounded radii gives every pixel of the outline,
