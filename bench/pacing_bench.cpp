@@ -593,6 +593,10 @@ int main(int argc, char** argv) {
         soridora::recording_figures();
         return soridora::misses ? 1 : 0;
     }
+    if (argc == 2 && std::string(argv[1]) == "--tour") {  // the headless tours' figures alone
+        soridora::headless_tour();
+        return soridora::misses ? 1 : 0;
+    }
     try {
         std::printf("window, pass time 10 us\n");
         soridora::window_figures();
