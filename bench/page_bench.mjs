@@ -12,6 +12,7 @@ import { readFileSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { serve } from '../tools/serve.mjs';
+import { builtIn } from '../tools/web_bundle.mjs';
 import { keyForPage, launchChromium } from '../tests/web/browser.mjs';
 
 const webDir = process.argv[2];
@@ -114,7 +115,8 @@ const idle = page => page.waitForFunction(
     null, { timeout: 30000, polling: kIdlePollMs });
 const drawn = page => page.evaluate(() => soridoraPage.drawn());
 
-const wasm = readFileSync(join(webDir, 'soridora.wasm'));
+const program = builtIn(webDir);
+const wasm = readFileSync(join(webDir, program.wasm));
 const server = await serve(webDir, 0);
 const address = `http://127.0.0.1:${server.address().port}/`;
 const browser = await launchChromium();
@@ -205,7 +207,7 @@ try {
 
   // Cold: a new context each time, so nothing is cached.  The server has
   // compressed its files once before, as a server with gzipped files would.
-  await (await fetch(address + 'soridora.wasm', { headers: { 'Accept-Encoding': 'gzip' } })).arrayBuffer();
+  await (await fetch(address + program.wasm, { headers: { 'Accept-Encoding': 'gzip' } })).arrayBuffer();
   const coldMs = [];
   for (let run = 0; run < kColdRuns; run++) {
     const context = await browser.newContext();

@@ -1,5 +1,7 @@
 # The web page's platform (emcmake cmake): the program in a page, as static files in
-# SORIDORA_WEB_DIR: index.html, soridora.js and soridora.wasm, with what
+# SORIDORA_WEB_DIR: index.html and the program's script and code, named by
+# the build (soridora.BUILD.js and soridora.BUILD.wasm, BUILD from their
+# digest) so that a page of one build never loads another's, with what
 # installing it and using it without a network need (manifest, icons,
 # service worker), and soridora.html, all of it in one file.
 set(SORIDORA_WEB_DIR ${CMAKE_BINARY_DIR}/site CACHE PATH "Where the web page's files go")
@@ -81,12 +83,14 @@ target_link_options(soridora PRIVATE
 set_target_properties(soridora PROPERTIES
   SUFFIX ".js"
   LINK_DEPENDS "${CMAKE_SOURCE_DIR}/backends/web/program.js;${CMAKE_BINARY_DIR}/asyncify-never-waits.txt"
-  RUNTIME_OUTPUT_DIRECTORY ${SORIDORA_WEB_DIR}
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/program
   # Debian's emscripten runs its JavaScript optimizer on node, which finds
   # acorn only among Debian's node modules.
   CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=/usr/share/nodejs")
 # A page of our own: emscripten's HTML output goes through a minifier that
-# Debian's package lacks.  The page's files are finished after the link.
+# Debian's package lacks.  The page's files are finished after the link: the
+# link's soridora.js and soridora.wasm go into the page's folder under the
+# build's names (tools/web_bundle.mjs).
 set(page_sources index.html service-worker.js soridora.webmanifest)
 list(TRANSFORM page_sources PREPEND ${CMAKE_SOURCE_DIR}/backends/web/)
 set(page_files index.html soridora.html service-worker.js soridora.webmanifest icon-192.png icon-512.png)
@@ -95,7 +99,8 @@ add_custom_command(OUTPUT ${page_files}
   COMMAND ${SORIDORA_MAKE_ICON} ${CMAKE_BINARY_DIR}/icons 192 512
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/icons/192x192/apps/soridora.png ${SORIDORA_WEB_DIR}/icon-192.png
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/icons/512x512/apps/soridora.png ${SORIDORA_WEB_DIR}/icon-512.png
-  COMMAND ${NODE} ${CMAKE_SOURCE_DIR}/tools/web_bundle.mjs ${CMAKE_SOURCE_DIR}/backends/web ${SORIDORA_WEB_DIR}
+  COMMAND ${NODE} ${CMAKE_SOURCE_DIR}/tools/web_bundle.mjs ${CMAKE_SOURCE_DIR}/backends/web ${CMAKE_BINARY_DIR}/program
+          ${SORIDORA_WEB_DIR}
   DEPENDS soridora ${page_sources} ${CMAKE_SOURCE_DIR}/tools/web_bundle.mjs ${SORIDORA_MAKE_ICON}
   COMMENT "Finishing the page: its icons, the one file, the service worker")
 add_custom_target(page ALL DEPENDS ${page_files})

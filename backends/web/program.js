@@ -1,4 +1,4 @@
-// The program's side of the page, at the head of soridora.js (--pre-js):
+// The program's side of the page, at the head of soridora.BUILD.js (--pre-js):
 // the picture, the queue of keys and the waits that hand control back to the
 // browser.  The program calls these through self.soridoraProgram (page.cpp).
 // soridora.js runs in a worker, drawing on the canvas the page handed over,

@@ -1,6 +1,6 @@
 // Keeps the page's files so that, once visited, the page opens without a
 // network.  The build writes into `build` its files (the program's named by
-// the build, as the page asks for them) with their SHA-256 digests.  A new
+// the build, as the page names them) with their SHA-256 digests.  A new
 // build is kept in a cache of its own, whole and checked, before it replaces
 // the old one: a page never mixes one build's files with another's.
 const build = { version: 'unbuilt', files: {} };

@@ -8,6 +8,7 @@ import { cpSync, mkdtempSync, rmSync, statSync, truncateSync, writeFileSync } fr
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { serve } from '../../tools/serve.mjs';
+import { builtIn } from '../../tools/web_bundle.mjs';
 import { failures, idle, launchChromium, pageTestArguments, showsHeadless } from './browser.mjs';
 
 const { webDir, soridora, pngCompare, out } = pageTestArguments('faults.mjs');
@@ -15,11 +16,12 @@ const { fail, check, status } = failures();
 
 const damaged = { ja: /ファイルが見つからないか壊れている/, en: /missing or damaged/ };
 const noWebAssembly = { ja: /WebAssembly に対応していない/, en: /has no WebAssembly/ };
+const { script, wasm } = builtIn(webDir);
 const cases = [
-  { name: 'code cut in half', change: site => truncateSync(join(site, 'soridora.wasm'), Math.floor(statSync(join(site, 'soridora.wasm')).size / 2)),
+  { name: 'code cut in half', change: site => truncateSync(join(site, wasm), Math.floor(statSync(join(site, wasm)).size / 2)),
     says: damaged },
-  { name: 'code missing', change: site => rmSync(join(site, 'soridora.wasm')), says: damaged },
-  { name: 'script missing', change: site => rmSync(join(site, 'soridora.js')), says: damaged },
+  { name: 'code missing', change: site => rmSync(join(site, wasm)), says: damaged },
+  { name: 'script missing', change: site => rmSync(join(site, script)), says: damaged },
   { name: 'no WebAssembly', prepare: () => { delete window.WebAssembly; }, says: noWebAssembly },
   // The service worker cannot be registered, or finds a file not of its build.
   { name: 'service worker missing', change: site => rmSync(join(site, 'service-worker.js')) },

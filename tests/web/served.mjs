@@ -3,17 +3,20 @@
 // installable (its manifest, icons and service worker) and kept; with no
 // network at all it opens again and runs; a new build copied over the old,
 // file by file, never gives a page of two builds' files, and is taken whole
-// at the next visit with the network once it is all there.
+// at the next visit with the network once it is all there.  Without a
+// service worker too (a browser that has none, or refuses it) the page of a
+// folder caught half copied over runs its own build's files or says that
+// they are missing, never runs another build's.
 // Nothing is asked for outside the page's folder.
 //   node tests/web/served.mjs WEB_DIR SORIDORA PNG_COMPARE OUTPUT_DIR
 import { createHash } from 'node:crypto';
-import { appendFileSync, cpSync, mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
+import { appendFileSync, cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { serve } from '../../tools/serve.mjs';
-import { bundle } from '../../tools/web_bundle.mjs';
-import { failures, idle, launchWithProfile, pageTestArguments, showsHeadless, typeKeys } from './browser.mjs';
+import { builtIn, bundle } from '../../tools/web_bundle.mjs';
+import { failures, idle, launchChromium, launchWithProfile, pageTestArguments, showsHeadless, typeKeys } from './browser.mjs';
 
 const { webDir, soridora, pngCompare, out } = pageTestArguments('served.mjs');
 const { fail, check, status } = failures();
@@ -22,16 +25,20 @@ const sources = fileURLToPath(new URL('../../backends/web', import.meta.url));
 // Build B: build A's folder with its script changed, finished as the build finishes it.
 const work = mkdtempSync(join(tmpdir(), 'soridora-served-'));
 const buildA = join(work, 'a'), buildB = join(work, 'b'), folder = join(work, 'site', 'school', 'soridora');
+const programB = join(work, 'program-b');
 cpSync(webDir, buildA, { recursive: true });
 cpSync(webDir, buildB, { recursive: true });
-appendFileSync(join(buildB, 'soridora.js'), "\nself.soridoraBuildMark = 'B';\n");
-const versionB = bundle(sources, buildB);
-const versionA = /data-build="([0-9a-f]+)"/.exec(readFileSync(join(buildA, 'index.html'), 'utf8'))[1];
+const filesA = builtIn(buildA);
+mkdirSync(programB);
+cpSync(join(buildA, filesA.script), join(programB, 'soridora.js'));
+cpSync(join(buildA, filesA.wasm), join(programB, 'soridora.wasm'));
+appendFileSync(join(programB, 'soridora.js'), "\nself.soridoraBuildMark = 'B';\n");
+const versionB = bundle(sources, programB, buildB);
+const versionA = filesA.build, filesB = builtIn(buildB);
 const digestsOf = build => Object.fromEntries(Object.entries(JSON.parse(
   /const build = (\{[\s\S]*?\n\});/.exec(readFileSync(join(build, 'service-worker.js'), 'utf8'))[1]).files));
 const sha256 = content => createHash('sha256').update(content).digest('hex');
-const put = build => cpSync(build, folder, { recursive: true });
-put(buildA);
+cpSync(buildA, folder, { recursive: true });
 
 // The server stops and starts again on the same port: the same site to the browser.
 let server = await serve(join(work, 'site'), 0);
@@ -47,25 +54,28 @@ const asked = [];
 context.on('request', request => asked.push(request.url()));
 const page = context.pages()[0] ?? await context.newPage();
 page.on('pageerror', error => fail(`page error: ${error.message}`));
-// The program's files as the page took them, with what they held.
+// The program's files as a page took them, with what they held.
 // Their bodies are read after the response has come, so that a visit waits
 // for the reads it started before the files it took are looked at.
-let taken = [], reading = [];
-page.on('response', response => {
-  const url = new URL(response.url());
-  if (/^soridora\.(js|wasm)$/.test(url.pathname.split('/').pop()))
-    reading.push(response.body().then(body => taken.push({ file: url.pathname.split('/').pop() + url.search,
-                                                          digest: sha256(body) })));
-});
+function watchTaken(page) {
+  const watched = { taken: [], reading: [] };
+  page.on('response', response => {
+    const file = new URL(response.url()).pathname.split('/').pop();
+    if (response.ok() && /^soridora\.[0-9a-f]+\.(js|wasm)$/.test(file))
+      watched.reading.push(response.body().then(body => watched.taken.push({ file, digest: sha256(body) })));
+  });
+  return watched;
+}
+const watched = watchTaken(page);
 
 const keptCaches = () => page.evaluate(() => caches.keys());
 const built = () => page.evaluate(() => document.documentElement.dataset.build);
 async function visit(url = `${address}?pass-us=0`) {
-  taken = [];
-  reading = [];
+  watched.taken = [];
+  watched.reading = [];
   await page.goto(url);
   await idle(page);
-  await Promise.allSettled(reading);
+  await Promise.allSettled(watched.reading);
 }
 async function runsTo(name, keys) {
   await typeKeys(page, keys);
@@ -126,18 +136,18 @@ try {
     cpSync(join(buildB, file), join(folder, file));
     await visit();
     const version = await built(), digests = version === versionB ? digestsB : digestsA;
-    const mixed = taken.filter(({ file, digest }) => digests[file] !== digest).map(({ file }) => file);
-    check([versionA, versionB].includes(version) && taken.length === 2 && !mixed.length,
+    const mixed = watched.taken.filter(({ file, digest }) => digests[file] !== digest).map(({ file }) => file);
+    check([versionA, versionB].includes(version) && watched.taken.length === 2 && !mixed.length,
           `copied up to ${file}: the page of build ${version} runs its own script and code` +
           (mixed.length ? ` (not its own: ${mixed.join(', ')})` : ''));
   }
 
   // Build B whole in the folder: the next visit takes B whole.
   await visit();
-  const mixed = taken.filter(({ file, digest }) => digestsB[file] !== digest);
-  check(await built() === versionB && taken.length === 2 && mixed.length === 0,
+  const mixed = watched.taken.filter(({ file, digest }) => digestsB[file] !== digest);
+  check(await built() === versionB && watched.taken.length === 2 && mixed.length === 0,
         `the visit after the update takes build ${versionB}'s page, script and code ` +
-        `(took ${taken.map(({ file }) => file).join(', ')}; not B's: ${mixed.map(({ file }) => file).join(', ')})`);
+        `(took ${watched.taken.map(({ file }) => file).join(', ')}; not B's: ${mixed.map(({ file }) => file).join(', ')})`);
   const mark = await Promise.all(page.workers().map(worker => worker.evaluate(() => self.soridoraBuildMark)));
   check(mark.length === 1 && mark[0] === 'B', `the program runs build B's script (${mark})`);
   check(await runsTo('cylinder', 'Enter 2 Enter 1 Enter 2 Enter 2 Enter a a a'), 'build B runs');
@@ -151,6 +161,46 @@ try {
   const outside = asked.filter(url => !url.startsWith(address));
   check(outside.length === 0, `nothing is asked for outside the page's folder (${outside.join(', ')})`);
   console.log(`(builds: ${versionA}, then ${versionB}; caches at the end: ${await keptCaches()})`);
+
+  // No service worker: build B copied over A file by file, its page first,
+  // with a visit after each file.  B's page asks for B's files alone, by
+  // their names: until they are there it says that they are missing; once
+  // they are, it runs them.
+  server = await serve(join(work, 'site'), port);
+  const plainFolder = join(work, 'site', 'school', 'plain'), plainAddress = `http://127.0.0.1:${port}/school/plain/`;
+  cpSync(buildA, plainFolder, { recursive: true });
+  const plainBrowser = await launchChromium();
+  try {
+    const plain = await (await plainBrowser.newContext({ serviceWorkers: 'block', viewport: { width: 1280, height: 800 } }))
+      .newPage();
+    plain.on('pageerror', error => fail(`page error without a service worker: ${error.message}`));
+    const plainWatched = watchTaken(plain);
+    for (const file of files) {
+      cpSync(join(buildB, file), join(plainFolder, file));
+      plainWatched.taken = [];
+      plainWatched.reading = [];
+      await plain.goto(`${plainAddress}?pass-us=0`);
+      await plain.waitForFunction(() => ['waiting', 'ended', 'failed'].includes(soridoraPage.state), null,
+                                  { timeout: 20000 });
+      await Promise.allSettled(plainWatched.reading);
+      const { version, state, fault } = await plain.evaluate(() => ({
+        version: document.documentElement.dataset.build, state: soridoraPage.state,
+        fault: document.querySelector('#fault [lang=en]').textContent }));
+      const digests = version === versionB ? digestsB : digestsA, own = version === versionB ? filesB : filesA;
+      const mixed = plainWatched.taken.filter(({ file, digest }) => digests[file] !== digest).map(({ file }) => file);
+      const ownThere = [own.script, own.wasm].every(name => existsSync(join(plainFolder, name)));
+      check(version === versionB && !mixed.length &&
+            (ownThere ? state === 'waiting' && plainWatched.taken.length === 2
+                      : state === 'failed' && /missing or damaged/.test(fault)),
+            `without a service worker, copied up to ${file}: the page of build ${version} ` +
+            (ownThere ? `runs its own script and code (${state})` : `says its files are missing (${state}: ${fault})`) +
+            (mixed.length ? ` (took files not its own: ${mixed.join(', ')})` : ''));
+    }
+    const mark = await Promise.all(plain.workers().map(worker => worker.evaluate(() => self.soridoraBuildMark)));
+    check(mark.length === 1 && mark[0] === 'B', `without a service worker the copied folder runs build B's script (${mark})`);
+  } finally {
+    await plainBrowser.close();
+  }
 } finally {
   await context.close();
   if (server.listening) await stopServer();
