@@ -61,9 +61,13 @@ void walk_line(long x, long y, long xe, long ye, Put put) {
     for (;;) {
         put(x, y);
         if (x == xe && y == ye) break;
+        // The steps are chosen without branches: a slanted line mixes them
+        // in a pattern no branch predictor follows.
         const long e2 = 2 * err;
-        if (e2 >= dy) { err += dy; x += sx; }
-        if (e2 <= dx) { err += dx; y += sy; }
+        const bool step_x = e2 >= dy, step_y = e2 <= dx;
+        err += (step_x ? dy : 0) + (step_y ? dx : 0);
+        x += step_x ? sx : 0;
+        y += step_y ? sy : 0;
     }
 }
 
@@ -94,7 +98,7 @@ void Surface::line(float x1, float y1, float x2, float y2, std::uint8_t colour) 
         std::uint8_t* const pixels = image_.pixels.data();
         const long width = image_.width;
         const std::uint8_t index = colour & 15;
-        walk_line(x, y, xe, ye, [&](long px, long py) { pixels[py * width + px] = index; });
+        walk_line(x, y, xe, ye, [=](long px, long py) { pixels[py * width + px] = index; });
         damage_.add({static_cast<int>(std::min(x, xe)), static_cast<int>(std::min(y, ye)),
                      static_cast<int>(std::max(x, xe) + 1), static_cast<int>(std::max(y, ye) + 1)});
         return;
