@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace soridora {
 namespace {
@@ -40,14 +41,19 @@ const Clock& nominal_clock() {
     return clock;
 }
 
-Pacer::Pacer(const Clock& clock, duration pass_time, duration frame_interval)
-    : clock_(clock), follows_passes_(clock.follows_passes()), pass_time_(pass_time), frame_interval_(frame_interval) {
+Pacer::Pacer(const Clock& clock, duration pass_time, duration frame_interval, bool looked_at)
+    : clock_(clock),
+      follows_passes_(clock.follows_passes()),
+      looked_at_(looked_at),
+      pass_time_(pass_time),
+      frame_interval_(frame_interval) {
     due_ = next_frame_ = now();
 }
 
 std::uint64_t Pacer::passes_without_look() const {
-    if (passes_since_look_ + 1 >= kPassesPerLook) return 0;
-    const std::uint64_t by_count = kPassesPerLook - 1 - passes_since_look_;
+    if (looked_at_ && passes_since_look_ + 1 >= kPassesPerLook) return 0;
+    const std::uint64_t by_count =
+        looked_at_ ? kPassesPerLook - 1 - passes_since_look_ : std::numeric_limits<std::uint64_t>::max();
     if (next_look_ == kNever) return by_count;
     if (due_ >= next_look_) return 0;
     if (pass_time_ <= duration::zero()) return by_count;
@@ -60,7 +66,7 @@ void Pacer::skip(std::uint64_t passes) {
     const duration time = pass_time_ * static_cast<duration::rep>(passes);
     due_ += time;
     nominal_ += time;
-    passes_since_look_ += static_cast<unsigned>(passes);
+    if (looked_at_) passes_since_look_ += static_cast<unsigned>(passes);
 }
 
 void Pacer::keep_up(time_point now) {

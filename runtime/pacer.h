@@ -8,7 +8,9 @@
 // the pauses before it are due.  A paced animation wakes once per changed
 // frame, however short its passes; a pause with nothing drawn does not wake
 // at all until it is due.  Between wake-ups the runtime still looks at the
-// window every so many passes, without waiting, for a key or a close.
+// window every so many passes, without waiting, for a key or a close; where
+// input comes only at counted passes and no frame is shown (headless),
+// nothing can come between them, and a pause is not looked into at all.
 // Falling far behind (a key wait, a slow machine) restarts the schedule from
 // now rather than racing to catch up.
 //
@@ -60,16 +62,19 @@ public:
     static constexpr duration kMaxLag = std::chrono::milliseconds(20);
     // Waits shorter than this are not worth a wake-up: the time counts as come.
     static constexpr duration kMinWait = std::chrono::milliseconds(1);
-    // Passes look at the window at least this often.
+    // Passes look at the window at least this often, where it is looked at.
     static constexpr unsigned kPassesPerLook = 4096;
 
-    Pacer(const Clock& clock, duration pass_time, duration frame_interval);
+    // `looked_at`: something may come at any pass or be shown between them
+    // (a window's events, a recording's frames); else input comes only at
+    // passes the runtime counts to, and nothing is shown.
+    Pacer(const Clock& clock, duration pass_time, duration frame_interval, bool looked_at = true);
 
     // One pass: true when the runtime should look now.
     bool pass() {
         due_ += pass_time_;
         nominal_ += pass_time_;
-        return ++passes_since_look_ >= kPassesPerLook || due_ >= next_look_;
+        return (looked_at_ && ++passes_since_look_ >= kPassesPerLook) || due_ >= next_look_;
     }
     // How many passes from here would not ask for a look: that many may be
     // made at once with `skip`.
@@ -116,6 +121,7 @@ private:
 
     const Clock& clock_;
     const bool follows_passes_;
+    const bool looked_at_;
     duration pass_time_;
     duration nominal_{};
     const duration frame_interval_;

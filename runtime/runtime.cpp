@@ -34,7 +34,7 @@ Runtime::Runtime(Backend& backend, Trace& trace, std::chrono::nanoseconds pass_t
       timed_input_(backend.pass_timed_input()),
       trace_(trace),
       taps_(taps),
-      pacer_(clock, pass_time, backend.frame_interval()),
+      pacer_(clock, pass_time, backend.frame_interval(), !timed_input_ || backend.wants_frames()),
       opening_(std::move(opening)) {
     if (active_runtime) throw std::logic_error("a runtime is already running");
     active_runtime = this;

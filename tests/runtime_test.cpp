@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "headless.h"
 #include "operations.h"
 #include "runtime.h"
 #include "harness.h"
@@ -133,6 +134,53 @@ TEST(Runtime, CloseRequestEndsAPauseWithinAFewThousandPasses) {
     EXPECT_GT(passes, 0);
     EXPECT_LT(passes, 10'000);
     EXPECT_EQ(out.str(), "POLL " + std::to_string(passes + 1) + "\nCLOSE\n");
+}
+
+// Input counted in passes: one key at pass `at`, counting how often the
+// runtime asks whether something is due.
+class OneTimedKey final : public ScriptedBackend {
+public:
+    explicit OneTimedKey(std::uint64_t at) : at_(at) {}
+    std::uint64_t deliver_due(EventSink& sink, std::uint64_t passes) override {
+        ++asked;
+        if (passes < at_ || given_at) return given_at ? kNever : at_;
+        given_at = passes;
+        sink.key_pressed(HostKey{HostKey::Kind::Character, 'k'});
+        return kNever;
+    }
+    std::uint64_t deliver_for_key_wait(EventSink& sink, std::uint64_t) override {
+        sink.close_requested();
+        return kNever;
+    }
+    int asked = 0;
+    std::uint64_t given_at = 0;
+
+private:
+    std::uint64_t at_;
+};
+
+// Headless nothing can come between the passes but what is timed, and
+// nothing is shown: a pause is taken whole, its passes made without the
+// runtime, which is asked only at the pass where a key is due.
+TEST(Runtime, ScriptedInputLetsAPauseRunWithoutLooks) {
+    OneTimedKey backend(600'000);
+    std::ostringstream out;
+    Trace trace(&out);
+    int asked_in_pause = 0;
+    {
+        Runtime runtime(backend, trace, std::chrono::nanoseconds(0));
+        try {
+            for (int i = 0; i < 1'000'000; ++i) PbCheckTrapMsg();
+            asked_in_pause = backend.asked;
+            EXPECT_EQ(PfINPUT241(), "k");
+            PfINPUT241();
+        } catch (const ProgramEnd& end) {
+            EXPECT_EQ(end.reason, EndReason::Closed);
+        }
+    }
+    EXPECT_EQ(backend.given_at, 600'000u) << "the key came at its pass";
+    EXPECT_EQ(asked_in_pause, 2) << "asked at its first pass and at the key's, not every few thousand passes";
+    EXPECT_EQ(out.str(), "POLL 1000000\nINPUT \"k\"\nCLOSE\n");
 }
 
 TEST(Runtime, DrawingIsPresentedBeforeTheKeyWaitBlocks) {
