@@ -384,13 +384,11 @@ void tap_response() {
     at_most("tap on an item to its mark shown, slowest of 10", slowest, 16.7, "ms");
 }
 
-// The median time of 7 headless runs of `routine` on `keys`, which are to take it to its end.
-double headless_ms(void (*routine)(), const std::string& keys) {
-    const auto script = parse_key_script(keys);
-    if (!script) throw std::runtime_error(script.error().reason);
+// The median time of 7 headless runs of `routine` on `script`, which is to take it to its end.
+double headless_ms(void (*routine)(), const std::vector<ScriptedInput>& script) {
     std::vector<double> times;
     for (int run = 0; run < 7; ++run) {
-        HeadlessBackend backend(*script);
+        HeadlessBackend backend(script);
         Trace trace;
         ProgramRun tour;
         times.push_back(measure([&] { tour = run_program(routine, backend, trace, {}); }).wall_ms);
@@ -400,6 +398,44 @@ double headless_ms(void (*routine)(), const std::string& keys) {
         }
     }
     return median(times);
+}
+
+// How many passes of its pauses a headless run of `routine` on `keys` makes.
+std::uint64_t headless_passes(void (*routine)(), const std::vector<ScriptedInput>& script) {
+    HeadlessBackend backend(script);
+    Trace trace;
+    RunSettings counted;
+    counted.pass_time = 1ns;  // so that the nominal time counts the passes
+    counted.clock = &nominal_clock();
+    return static_cast<std::uint64_t>(run_program(routine, backend, trace, counted).nominal_time.count());
+}
+
+// The median time of `passes` passes made by DELAY itself, at the slowest
+// speed, in a headless runtime: the part of a tour that neither the runtime
+// nor the drawing can shorten, since DELAY counts every pass in its own
+// single-precision counter.
+double delay_passes_ms(std::uint64_t passes) {
+    HeadlessBackend backend({});
+    Trace trace;
+    Runtime runtime(backend, trace, 0ns, nominal_clock());
+    TT_str = "3";
+    constexpr std::uint64_t kPassesPerDelay = 9000;
+    std::vector<double> times;
+    for (int run = 0; run < 7; ++run)
+        times.push_back(measure([&] {
+            for (std::uint64_t made = 0; made < passes; made += kPassesPerDelay) DELAY();
+        }).wall_ms);
+    return median(times);
+}
+
+// A tour's time, and beside it the time of its pauses' passes alone.
+void tour_figures(const std::string& what, void (*routine)(), const std::string& keys, double target_ms) {
+    const auto script = parse_key_script(keys);
+    if (!script) throw std::runtime_error(script.error().reason);
+    at_most(what + ", median of 7", headless_ms(routine, *script), target_ms, "ms");
+    const std::uint64_t passes = headless_passes(routine, *script);
+    at_most("  its " + std::to_string((passes + 500'000) / 1'000'000) + " M passes alone, counted by DELAY",
+            delay_passes_ms(passes), target_ms, "ms");
 }
 
 // Every solid at every speed, spacing and height, from the main menu and back.
@@ -421,8 +457,7 @@ void headless_tour() {
                 }
     constexpr double kTourMs = 300;
     std::printf("headless, no pacing\n");
-    at_most("tour of the " + std::to_string(animations) + " animations, median of 7",
-            headless_ms(START, keys + "Up Enter"), kTourMs, "ms");
+    tour_figures("tour of the " + std::to_string(animations) + " animations", START, keys + "Up Enter", kTourMs);
 
     // The lesson of solids of revolution, every solid at every speed, spacing
     // and height, held to the same time an animation as the tour above.
@@ -436,8 +471,8 @@ void headless_tour() {
                             std::to_string(spacing) + " Enter " + std::to_string(height) + " Enter a a a a a a ";
                     ++turning;
                 }
-    at_most("tour of the " + std::to_string(turning) + " turning animations, median of 7",
-            headless_ms(REVSTART, keys + "4 Enter"), kTourMs * turning / animations, "ms");
+    tour_figures("tour of the " + std::to_string(turning) + " turning animations", REVSTART, keys + "4 Enter",
+                 kTourMs * turning / animations);
 }
 
 // The display's screen 1 (a second screen of the bench's virtual display,
