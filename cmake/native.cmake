@@ -7,7 +7,7 @@ find_package(X11 REQUIRED)
 find_package(GIF REQUIRED)
 
 # Files written whole: PNG pictures, the recorders' GIF moving pictures and stage pictures.
-soridora_library(soridora_files files files/gif_file.cpp files/gif_pending_file.cpp files/pending_file.cpp files/pending_folder.cpp files/png_file.cpp
+soridora_library(soridora_files files files/gif_file.cpp files/gif_lzw.cpp files/gif_pending_file.cpp files/pending_file.cpp files/pending_folder.cpp files/png_file.cpp
   files/svg_file.cpp files/temporaries.cpp
   files/snapshot.cpp files/stages.cpp)
 target_link_libraries(soridora_files PUBLIC soridora_look PRIVATE PNG::PNG GIF::GIF)

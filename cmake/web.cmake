@@ -27,7 +27,7 @@ set(giflib_encoder egif_lib.c gif_hash.c gifalloc.c gif_err.c openbsd-reallocarr
 list(TRANSFORM giflib_encoder PREPEND ${SORIDORA_GIFLIB_SOURCE}/)
 add_library(giflib_encoder STATIC ${giflib_encoder})
 target_include_directories(giflib_encoder SYSTEM PUBLIC ${SORIDORA_GIFLIB_SOURCE})
-soridora_library(soridora_gif files files/gif_file.cpp)
+soridora_library(soridora_gif files files/gif_file.cpp files/gif_lzw.cpp)
 target_link_libraries(soridora_gif PUBLIC soridora_look PRIVATE giflib_encoder)
 
 soridora_library(soridora_page backends/web backends/web/page.cpp)

@@ -1,4 +1,5 @@
 #include "gif_file.h"
+#include "gif_lzw.h"
 
 #include <gif_lib.h>
 #include <libintl.h>
@@ -84,6 +85,21 @@ void GifRecording::check(int giflib_result) {
     else failure_ = out_.failure(gettext("giflib could not encode it"));
 }
 
+// The code size that giflib has written before the image's codes: the
+// global colour table's bits, two at least.
+int GifRecording::code_size() const { return std::max(2, gif_->SColorMap->BitsPerPixel); }
+
+// The image's codes in blocks of at most 255 bytes, then the empty block that ends them.
+void GifRecording::write_codes(const std::vector<std::uint8_t>& codes) {
+    GifByteType block[256];
+    for (std::size_t at = 0; at < codes.size() && !failure_; at += 255) {
+        block[0] = GifByteType(std::min<std::size_t>(255, codes.size() - at));
+        std::copy_n(&codes[at], block[0], &block[1]);
+        check(at == 0 ? EGifPutCode(gif_.get(), code_size(), block) : EGifPutCodeNext(gif_.get(), block));
+    }
+    if (!failure_) check(EGifPutCodeNext(gif_.get(), nullptr));
+}
+
 void GifRecording::flush() {
     if (auto flushed = out_.flush(); !flushed && !failure_) failure_ = flushed.error();
 }
@@ -152,19 +168,21 @@ void GifRecording::write_pending(long delay) {
     check(EGifPutExtension(gif_.get(), GRAPHICS_EXT_FUNC_CODE, sizeof extension, extension));
     check(EGifPutImageDesc(gif_.get(), box.left * zoom_, box.top * zoom_, box.width() * zoom_, box.height() * zoom_, false,
                            nullptr));
-    std::vector<GifPixelType> row(std::size_t(box.width()) * zoom_);
+    const std::size_t width = std::size_t(box.width()) * zoom_;
+    std::vector<std::uint8_t> pixels(width * box.height() * zoom_);
     const int transparent = control.TransparentColor;
-    for (int y = box.top; y < box.bottom && !failure_; ++y) {
+    for (int y = box.top; y < box.bottom; ++y) {
         const std::size_t at = std::size_t(y) * canvas_.width + box.left;
+        std::uint8_t* row = &pixels[std::size_t(y - box.top) * zoom_ * width];
         for (int x = 0; x < box.width(); ++x) {
             const std::uint8_t now = canvas_.pixels[at + x];
             const bool stays = now == written_.pixels[at + x] && transparent != NO_TRANSPARENT_COLOR;
-            std::fill_n(&row[std::size_t(x) * zoom_], zoom_, stays ? GifPixelType(transparent) : now);
+            std::fill_n(&row[std::size_t(x) * zoom_], zoom_, stays ? std::uint8_t(transparent) : now);
         }
+        for (int copy = 1; copy < zoom_; ++copy) std::copy_n(row, width, row + copy * width);
         std::copy_n(&canvas_.pixels[at], box.width(), &written_.pixels[at]);
-        for (int copy = 0; copy < zoom_ && !failure_; ++copy)
-            if (EGifPutLine(gif_.get(), row.data(), int(row.size())) != GIF_OK) check(GIF_ERROR);
     }
+    write_codes(gif_lzw(pixels, code_size()));
     flush();  // the frame reaches the file now
     written_any_ = true;
 }

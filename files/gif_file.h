@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "look.h"
 #include "recorder.h"
@@ -79,6 +80,8 @@ private:
 
     long centiseconds(std::chrono::nanoseconds at);
     void write_pending(long delay);
+    int code_size() const;
+    void write_codes(const std::vector<std::uint8_t>& codes);
     void check(int giflib_result);
     void flush();
 
