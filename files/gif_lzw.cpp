@@ -136,6 +136,11 @@ private:
 
 }  // namespace
 
+std::vector<std::uint8_t> gif_lzw_one_way(std::span<const std::uint8_t> pixels, int code_size, std::size_t shortening) {
+    if (pixels.empty()) return {};
+    return Coder(pixels, std::clamp(code_size, 2, 8)).code(shortening);
+}
+
 std::vector<std::uint8_t> gif_lzw(std::span<const std::uint8_t> pixels, int code_size) {
     if (pixels.empty()) return {};
     Coder coder(pixels, std::clamp(code_size, 2, 8));

@@ -8,6 +8,7 @@
 // that reads giflib's images reads these.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -18,5 +19,10 @@ namespace soridora {
 // below 2^code_size (2 to 8), packed as GIF packs it (first a clear code,
 // last the end code), without the framing into blocks of 255 bytes.
 std::vector<std::uint8_t> gif_lzw(std::span<const std::uint8_t> pixels, int code_size);
+
+// The same codes one way only: each string the longest the table holds
+// (giflib's very codes) where `shortening` is 0, else each string up to
+// `shortening` pixels shorter where the string after it then reaches further.
+std::vector<std::uint8_t> gif_lzw_one_way(std::span<const std::uint8_t> pixels, int code_size, std::size_t shortening);
 
 }  // namespace soridora
