@@ -118,7 +118,7 @@ fuzz: setup-checked
 # after both have printed their figures.
 bench: setup-test build web
 	@status=0; \
-	xvfb-run -a -s "-screen 0 1920x1080x24 -screen 1 3840x2160x24" bench/with_window_manager.sh \
+	tests/virtual_display.sh "-screen 0 1920x1080x24 -screen 1 3840x2160x24" bench/with_window_manager.sh \
 	  ./$(BUILD_DIR)/bench/soridora_bench || status=1; \
 	echo; \
 	node bench/page_bench.mjs $(WEB_DIR) || status=1; \

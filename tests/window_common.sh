@@ -1,5 +1,5 @@
 # What every test of the real window does, sourced by tests/window_*_test.sh
-# under xvfb-run: the window manager started and waited for, the program
+# under tests/virtual_display.sh: the window manager started and waited for, the program
 # started with its standard error kept, its window found by the program's
 # process, every wait bounded with a clear failure, and nothing left
 # running when the test ends.

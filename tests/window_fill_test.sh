@@ -3,7 +3,7 @@
 # that size with a window manager: the picture fills it, sharp, and a lesson
 # driven by mouse clicks alone (the captions, then anywhere at the prompts)
 # leaves the trace and the picture of the same keys.
-# Usage (under xvfb-run): window_fill_test.sh SORIDORA FILL_COMPARE OUTPUT_DIR WIDTH HEIGHT
+# Usage (under tests/virtual_display.sh): window_fill_test.sh SORIDORA FILL_COMPARE OUTPUT_DIR WIDTH HEIGHT
 source "$(dirname "$0")/window_common.sh"
 soridora=$1 fill_compare=$2 out=$3 width=$4 height=$5
 rm -rf "$out"

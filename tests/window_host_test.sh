@@ -3,7 +3,7 @@
 # manager: Alt+Enter toggles fullscreen, F12 saves the picture in the XDG
 # pictures folder, neither reaches the program; and a close request from
 # outside in the middle of an animation ends the program at once, status 0.
-# Usage (under xvfb-run): window_host_test.sh SORIDORA PNG_COMPARE CLOSE_REQUEST OUTPUT_DIR
+# Usage (under tests/virtual_display.sh): window_host_test.sh SORIDORA PNG_COMPARE CLOSE_REQUEST OUTPUT_DIR
 source "$(dirname "$0")/window_common.sh"
 soridora=$1 png_compare=$2 close_request=$3 out=$4
 rm -rf "$out"

@@ -2,7 +2,7 @@
 # Pause in the real window, under a virtual display: Pause in the middle of
 # a sweep holds the picture still, Pause again goes on, and the run leaves
 # the trace of the same keys without the pause.
-# Usage (under xvfb-run): window_pause_test.sh SORIDORA OUTPUT_DIR
+# Usage (under tests/virtual_display.sh): window_pause_test.sh SORIDORA OUTPUT_DIR
 source "$(dirname "$0")/window_common.sh"
 soridora=$1 out=$2
 rm -rf "$out"

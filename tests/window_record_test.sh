@@ -3,7 +3,7 @@
 # in the XDG pictures folder under a picture's name, the window and its
 # standard error name it, and its last frame is the picture shown; a
 # recording still going when the program is terminated is kept.
-# Usage (under xvfb-run): window_record_test.sh SORIDORA PNG_COMPARE GIF_LAST_FRAME OUTPUT_DIR
+# Usage (under tests/virtual_display.sh): window_record_test.sh SORIDORA PNG_COMPARE GIF_LAST_FRAME OUTPUT_DIR
 source "$(dirname "$0")/window_common.sh"
 soridora=$1 png_compare=$2 gif_last_frame=$3 out=$4
 keys=(Down 2 Up)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A --scale larger than the display holds: the window comes at the largest
 # scale that fits, and one line says so.
-# Usage (under xvfb-run on a 1600 x 1200 screen): window_scale_test.sh SORIDORA OUTPUT_DIR
+# Usage (under tests/virtual_display.sh on a 1600 x 1200 screen): window_scale_test.sh SORIDORA OUTPUT_DIR
 source "$(dirname "$0")/window_common.sh"
 soridora=$1 out=$2
 rm -rf "$out"

@@ -2,7 +2,7 @@
 # Termination signals to a window run: hang-up, quit, terminate and interrupt
 # each end it as a close request does, with status 0, the trace complete and
 # no temporary file left beside it.
-# Usage (under xvfb-run): window_signals_test.sh SORIDORA OUTPUT_DIR
+# Usage (under tests/virtual_display.sh): window_signals_test.sh SORIDORA OUTPUT_DIR
 source "$(dirname "$0")/window_common.sh"
 soridora=$1 out=$2
 rm -rf "$out"

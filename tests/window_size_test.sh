@@ -4,7 +4,7 @@
 # screen, and the client at least 70% of the screen's width where the
 # screen's height leaves room for it; the mark in its corner (the name of a
 # picture saved by F12) at least a fortieth of its height.
-# Usage (under xvfb-run): window_size_test.sh SORIDORA OUTPUT_DIR WIDTH HEIGHT
+# Usage (under tests/virtual_display.sh): window_size_test.sh SORIDORA OUTPUT_DIR WIDTH HEIGHT
 source "$(dirname "$0")/window_common.sh"
 soridora=$1 out=$2 width=$3 height=$4
 rm -rf "$out"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real window under a virtual display: keys typed into it from outside
 # with xdotool must leave the same picture as the headless run of those keys.
-# Usage (under xvfb-run): window_test.sh SORIDORA PNG_COMPARE OUTPUT_DIR SCALE
+# Usage (under tests/virtual_display.sh): window_test.sh SORIDORA PNG_COMPARE OUTPUT_DIR SCALE
 source "$(dirname "$0")/window_common.sh"
 soridora=$1 png_compare=$2 out=$3 scale=$4
 keys=(Down 2 Up)
