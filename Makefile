@@ -39,7 +39,7 @@ STORM_KEYS ?= 1000000
 RUN_PACKAGES := cmake make g++ libsdl2-dev libx11-dev libpng-dev libasound2-dev gettext libgif-dev libc-l10n
 WEB_PACKAGES := emscripten binaryen nodejs dpkg-dev debian-archive-keyring
 TEST_PACKAGES := $(RUN_PACKAGES) $(WEB_PACKAGES) libgtest-dev googletest \
-                 xvfb xauth openbox x11-utils xdotool imagemagick dpkg-dev desktop-file-utils groff-base chromium \
+                 xvfb openbox x11-utils xdotool imagemagick dpkg-dev desktop-file-utils groff-base chromium \
                  librsvg2-bin lintian appstream libxml2-utils locales
 CHECKED_PACKAGES := $(TEST_PACKAGES) clang libclang-rt-dev
 
