@@ -18,19 +18,20 @@ DisplayInput::DisplayInput(SDL_Window* window) {
     if (woken_ < 0) return;
     display_ = info.info.x11.display;
     descriptor_ = ConnectionNumber(info.info.x11.display);
-    SDL_AddEventWatch(on_event, this);
 }
 
 DisplayInput::~DisplayInput() {
-    if (woken_ < 0) return;
-    SDL_DelEventWatch(on_event, this);
-    ::close(woken_);
+    if (woken_ >= 0) ::close(woken_);
 }
 
-int DisplayInput::on_event(void* input, SDL_Event*) {
-    auto* self = static_cast<DisplayInput*>(input);
-    if (self->waiting_) self->wake();
-    return 0;
+// Woken only once the event is in the queue: a wait that looked at the
+// queue before then is in its poll, or about to be, and the wake-up ends it.
+void DisplayInput::push(SDL_Event& event) {
+    SDL_PushEvent(&event);
+    const std::uint64_t one = 1;
+    if (woken_ >= 0 && ::write(woken_, &one, sizeof one) < 0) {
+        // the counter is full: a wake-up is on its way already
+    }
 }
 
 // Events come from the X connection, or were read from it already into
@@ -42,34 +43,21 @@ bool DisplayInput::pending() {
     return ::poll(&readable, 1, 0) != 0;
 }
 
-// An event that comes between the look at SDL's queue and the poll finds
-// `waiting_` set, and its wake-up ends the poll at once.
 bool DisplayInput::wait(std::optional<std::chrono::nanoseconds> timeout) {
     if (!display_) return false;
     Display* display = static_cast<Display*>(display_);
     XFlush(display);  // what the window asked of the display goes before it sleeps
-    waiting_ = true;
     if (XQLength(display) == 0 && SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 0) {
         pollfd ready[] = {{descriptor_, POLLIN, 0}, {woken_, POLLIN, 0}};
         const int milliseconds =
             timeout ? static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(*timeout).count()) : -1;
         while (::poll(ready, 2, milliseconds) < 0 && errno == EINTR) {}
     }
-    waiting_ = false;
-    // SDL tells its watchers of an event just before it queues it: where the
-    // event is not in the queue yet, the thread pushing it is about to.
     std::uint64_t count = 0;
-    if (::read(woken_, &count, sizeof count) == sizeof count &&
-        SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 0)
-        SDL_Delay(1);
-    return true;
-}
-
-void DisplayInput::wake() {
-    const std::uint64_t one = 1;
-    if (woken_ >= 0 && ::write(woken_, &one, sizeof one) < 0) {
-        // the counter is full: a wake-up is on its way already
+    if (::read(woken_, &count, sizeof count) < 0) {
+        // no wake-up was asked for: the display has input, or the time passed
     }
+    return true;
 }
 
 }  // namespace soridora

@@ -7,7 +7,6 @@
 
 #include <SDL.h>
 
-#include <atomic>
 #include <chrono>
 #include <optional>
 
@@ -22,17 +21,14 @@ public:
 
     // True where the display may have input that SDL has not taken in yet.
     bool pending();
-    // Blocks until the display has input, an event comes into SDL's queue
-    // (pushed from another thread, say) or the timeout passes (none: however
-    // long it takes).  False where the window cannot wait on the display
-    // itself: SDL's wait is to be used.
+    // Blocks until the display has input, an event comes by push() or the
+    // timeout passes (none: however long it takes).  False where the window
+    // cannot wait on the display itself: SDL's wait is to be used.
     bool wait(std::optional<std::chrono::nanoseconds> timeout);
-private:
-    // Each event added to SDL's queue, from any thread, ends a wait.
-    static int on_event(void* input, SDL_Event* event);
-    void wake();
+    // Puts `event` into SDL's queue, from any thread, and ends a wait.
+    void push(SDL_Event& event);
 
-    std::atomic<bool> waiting_ = false;
+private:
     void* display_ = nullptr;  // the X connection, or none where the display is not X
     int descriptor_ = -1;      // its socket
     int woken_ = -1;           // an eventfd that wake() writes

@@ -344,7 +344,7 @@ private:
         if (!up_) return false;
         SDL_Event quit{};
         quit.type = SDL_QUIT;
-        SDL_PushEvent(&quit);
+        input_->push(quit);
         return true;
     }};
     Subsystem video_ = Subsystem::video();
