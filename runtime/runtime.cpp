@@ -276,7 +276,9 @@ std::string Runtime::input() {
     catch_up();
     at_key_wait_ = true;
     record_key_wait();
-    if (backend_.wants_spoken()) backend_.key_wait_spoken(spoken_text(screen_.text()));
+    if (backend_.wants_spoken()) {
+        if (std::string said = spoken_.at_key_wait(screen_.text()); !said.empty()) backend_.key_wait_spoken(said);
+    }
     for (;;) {
         take_events();
         if (keys_.empty() && next_opening_ < opening_.size()) keys_.push(key_text(opening_[next_opening_++], function_keys_));

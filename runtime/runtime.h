@@ -15,6 +15,7 @@
 #include "operations.h"
 #include "pacer.h"
 #include "screen.h"
+#include "spoken.h"
 #include "taps.h"
 #include "trace.h"
 
@@ -127,6 +128,7 @@ private:
     const TapMap* const taps_;
     Pacer pacer_;
     Screen screen_;
+    SpokenText spoken_;   // what a screen reader was told at the key wait before
     IndexedImage frame_;  // the latest composed frame, updated box by box
     Box pending_;         // drawn on, not yet presented
     KeyQueue keys_;

@@ -154,11 +154,7 @@ public:
 
     void beep() override { page_beep(beep::kFrequency, beep::kSeconds, beep::kFadeSeconds, beep::kLoudness); }
     void show_paused(bool paused) override { page_show_paused(paused); }
-    void key_wait_spoken(const std::string& text) override {
-        if (text == spoken_) return;
-        spoken_ = text;
-        page_say(text.c_str());
-    }
+    void key_wait_spoken(const std::string& text) override { page_say(text.c_str()); }
     bool wants_spoken() const override { return true; }
     // The record button's recording while it records.
     Recorder* recorder() override { return recorder_.recording() ? &recorder_ : nullptr; }
@@ -166,7 +162,6 @@ public:
 private:
     inline static const PixelColours kColours = rgba_colours();
     std::vector<std::uint32_t> rgba_;  // the changed box in the canvas's byte order
-    std::string spoken_;               // what the page's live region says
     IndexedImage shown_;               // the picture as shown, where a recording starts
     PageRecorder recorder_;
 };

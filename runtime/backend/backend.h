@@ -12,7 +12,8 @@
 //   frame_interval  the display's frame time: frames come no faster;
 //   beep            a short tone (beep.h), or nothing where there is no sound;
 //   show_paused     a mark outside the picture while the program is paused;
-//   key_wait_spoken what a screen reader is to say at a key wait (spoken.h);
+//   key_wait_spoken what a screen reader is to say at a key wait, when there
+//                   is something new to say (spoken.h);
 //   wants_spoken    false where no screen reader listens, so none is made;
 //   pass_timed_input  input timed in passes of the program's pauses instead
 //                   of in time (scripted input), or none;
