@@ -37,6 +37,7 @@ EM_ASYNC_JS(void, page_wait, (double milliseconds), { await soridoraProgram.wait
 EM_JS(void, page_present, (const std::uint32_t* pixels, int left, int top, int width, int height), {
     soridoraProgram.present(HEAPU8.subarray(pixels, pixels + width * height * 4), left, top, width, height);
 });
+EM_JS(void, page_open_picture, (int width, int height), { soridoraProgram.openPicture(width, height); });
 EM_JS(void, page_beep, (double frequency, double seconds, double fade, double loudness),
       { soridoraProgram.beep(frequency, seconds, fade, loudness); });
 EM_JS(void, page_set_icon, (const std::uint32_t* pixels, int width, int height),
@@ -119,6 +120,9 @@ private:
 
 class PageBackend final : public Backend {
 public:
+    // The page lays the picture out at the size it is given here.
+    PageBackend() { page_open_picture(shown_.width, shown_.height); }
+
     // The pace chosen on the page takes effect at once.
     void gather_events(EventSink& sink) override {
         char name[16];

@@ -7,13 +7,14 @@
 // talks to the page (index.html) through a message port:
 //   from the page  { key }                       a key typed, by its name ('Up', 'Enter', 'F3', 'a')
 //                  { press }                     a key's name pressed on a button: only at a key wait
-//                  { tap: [x, y] }               a tap at a pixel of the 640 x 400 picture
+//                  { tap: [x, y] }               a tap at a pixel of the picture
 //                  { size: [width, height] }     the screen's size in device pixels
 //                  { pace }                      a pace chosen on the page: a factor (2: twice as
 //                                                fast; 0: each stage at once)
 //                  { picture: id }               asks for the picture as a PNG
 //                  { report: id }                asks what has been drawn
 //   to the page    { loaded }                    the worker has its script (before anything else)
+//                  { pictureSize: [width, height] }  the picture's own size, as the program opens it
 //                  { state, framePending }       'running', 'waiting' for a key
 //                  { keysHandled }               keys taken or dropped so far
 //                  { framePending: false }       the picture waited on is drawn
@@ -71,14 +72,14 @@ function startProgram(canvas, port, search, languages, wasm) {
   let state = 'starting';
   let framesDrawn = 0;
 
-  // The program's 640 x 400 picture.  The canvas holds it at the largest
-  // whole factor that the screen's device pixels hold, drawn with nearest
-  // neighbour and only where it changed; the browser scales the canvas the
-  // rest of the way smoothly, so the picture stays sharp and a frame costs
-  // only its changed box, whatever the size of the screen.
-  const picture = new ImageData(640, 400);
-  const pictureCanvas = offscreen(640, 400);
-  const pictureContext = pictureCanvas.getContext('2d');
+  // The program's picture, at the size the program opens it with.  The
+  // canvas holds it at the largest whole factor that the screen's device
+  // pixels hold, drawn with nearest neighbour and only where it changed; the
+  // browser scales the canvas the rest of the way smoothly, so the picture
+  // stays sharp and a frame costs only its changed box, whatever the size of
+  // the screen.
+  let picture = null, pictureCanvas = null, pictureContext = null;
+  let screenSize = null;      // the screen's size in device pixels, as the page tells it
   let whole = 1;              // the canvas's factor
   let changed = null;         // the box of the picture not yet drawn on the screen
 
@@ -90,12 +91,13 @@ function startProgram(canvas, port, search, languages, wasm) {
     tell({ state, framePending: changed !== null });
   }
 
-  function resize(width, height) {
-    const factor = Math.max(1, Math.min(Math.floor(width / 640), Math.floor(height / 400)));
-    if (factor === whole && canvas.width === 640 * factor) return;
+  function resize() {
+    if (!picture || !screenSize) return;
+    const factor = Math.max(1, Math.min(Math.floor(screenSize[0] / picture.width), Math.floor(screenSize[1] / picture.height)));
+    if (factor === whole && canvas.width === picture.width * factor) return;
     whole = factor;
-    canvas.width = 640 * whole;
-    canvas.height = 400 * whole;
+    canvas.width = picture.width * whole;
+    canvas.height = picture.height * whole;
     context.imageSmoothingEnabled = false;
     context.drawImage(pictureCanvas, 0, 0, canvas.width, canvas.height);
   }
@@ -103,7 +105,10 @@ function startProgram(canvas, port, search, languages, wasm) {
   let chosenPace = null;      // a pace chosen and not yet taken
   let recordAsked = false;    // the record button pressed, not yet taken
   port.onmessage = ({ data }) => {
-    if ('size' in data) return resize(data.size[0], data.size[1]);
+    if ('size' in data) {
+      screenSize = data.size;
+      return resize();
+    }
     if ('pace' in data) return void (chosenPace = data.pace);
     if ('record' in data) {
       recordAsked = true;
@@ -141,6 +146,13 @@ function startProgram(canvas, port, search, languages, wasm) {
   const turn = new MessageChannel();
 
   self.soridoraProgram = {
+    openPicture(width, height) {
+      picture = new ImageData(width, height);
+      pictureCanvas = offscreen(width, height);
+      pictureContext = pictureCanvas.getContext('2d');
+      tell({ pictureSize: [width, height] });
+      resize();
+    },
     takeInput() {
       if (!keys.length) return null;
       tell({ keysHandled: ++keysHandled });
@@ -165,7 +177,7 @@ function startProgram(canvas, port, search, languages, wasm) {
     },
     present(rgba, left, top, width, height) {
       for (let y = 0; y < height; ++y)
-        picture.data.set(rgba.subarray(y * width * 4, (y + 1) * width * 4), ((top + y) * 640 + left) * 4);
+        picture.data.set(rgba.subarray(y * width * 4, (y + 1) * width * 4), ((top + y) * picture.width + left) * 4);
       if (!changed) {
         changed = { left, top, right: left + width, bottom: top + height };
         // The first picture after a frame or more without one (a key's answer)

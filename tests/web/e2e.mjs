@@ -55,14 +55,17 @@ try {
     }
   }
 
-  // The picture fills the page's width here (1400 x 875 of 1400 x 900), centred;
-  // the end of the program is said.
+  // The picture fills the room the tools' column leaves it here (1400 x 900
+  // without touch), at the top left, at its own shape; the end of the program is said.
   const look = await page.evaluate(() => {
     const box = document.getElementById('screen').getBoundingClientRect();
-    return { left: box.left, top: box.top, width: box.width, height: box.height };
+    return { left: box.left, top: box.top, width: box.width, height: box.height,
+             toolsLeft: document.getElementById('tools').getBoundingClientRect().left };
   });
-  if (look.width !== 1400 || look.height !== 875 || look.left !== 0 || look.top !== 12)
-    fail(`the picture stands at ${JSON.stringify(look)}, not 1400 x 875 at (0, 12)`);
+  const room = look.toolsLeft - 4;  // the column's gap
+  if (look.left !== 0 || look.top !== 0 || look.width > room || look.width < room - 1 ||
+      Math.abs(look.height - look.width * 400 / 640) > 1)
+    fail(`the picture stands at ${JSON.stringify(look)}, not at (0, 0) as wide as the ${room} px left of the tools`);
   // The record button, and Shift+F12, record the program's frames as an
   // animated GIF, downloaded under a picture's name once stopped (that it
   // holds the headless recording's frames, record.mjs shows).

@@ -1,11 +1,12 @@
-// The page on a pupil's phone and tablet: taps that land on an item's whole
-// band, a phone held sideways with the picture as tall as the room and no
-// tool over it, the hint to turn a phone, the help sheet that pauses, the
-// pace in force, reduced motion, and Japanese names for every control.
+// The page on a pupil's phone and tablet and a teacher's screen: taps that
+// land on an item's whole band, a phone held sideways with the picture as
+// tall as the room, no tool, mark or hint over the picture on any of them,
+// the hint to turn a phone, the help sheet that opens at its top and pauses,
+// the pace in force, reduced motion, and Japanese names for every control.
 //   node tests/web/layout.mjs WEB_DIR SORIDORA PNG_COMPARE OUTPUT_DIR
 import { join } from 'node:path';
 import { serve } from '../../tools/serve.mjs';
-import { failures, idle, launchChromium, pageTestArguments, showsHeadless, typeKeys } from './browser.mjs';
+import { failures, idle, launchChromium, pageTestArguments, showsHeadless, typeKeys, within } from './browser.mjs';
 
 const { webDir, soridora, pngCompare, out } = pageTestArguments('layout.mjs');
 const { check, status } = failures();
@@ -17,6 +18,7 @@ const devices = [
   { name: 'ipad-landscape', viewport: { width: 1024, height: 768 }, deviceScaleFactor: 2, ...touch },
   { name: 'ipad-portrait', viewport: { width: 768, height: 1024 }, deviceScaleFactor: 2, ...touch },
   { name: 'chromebook', viewport: { width: 1366, height: 768 }, deviceScaleFactor: 1, hasTouch: false },
+  { name: 'desktop', viewport: { width: 1280, height: 800 }, deviceScaleFactor: 1, hasTouch: false },
 ];
 
 const server = await serve(webDir, 0);
@@ -28,23 +30,41 @@ async function open(device, query = '?pass-us=0') {
   const page = await context.newPage();
   page.setDefaultTimeout(10000);
   page.on('pageerror', error => check(false, `${device.name ?? 'page'}: page error: ${error.message}`));
-  await page.goto(address + query);
-  await idle(page);
+  await within(30, `${device.name ?? 'page'}: opening ${query}`, page.goto(address + query).then(() => idle(page)));
   return { context, page };
 }
 
-// The picture's box, and the boxes of the tools and key-bar buttons that are shown.
-const boxes = page => page.evaluate(() => {
+// The picture's box, and the boxes of the tools, key-bar buttons, marks and hints that are shown.
+const boxes = page => within(10, 'the boxes on the page', page.evaluate(() => {
   const plain = ({ left, top, right, bottom, width, height }) => ({ left, top, right, bottom, width, height });
   const shown = element => element.getClientRects().length > 0;
+  const named = element => ({ name: element.getAttribute('aria-label') ?? element.id, ...plain(element.getBoundingClientRect()) });
   return {
     picture: plain(document.getElementById('screen').getBoundingClientRect()),
-    controls: [...document.querySelectorAll('#tools > *, #keybar button')].filter(shown)
-      .map(element => ({ name: element.getAttribute('aria-label'), ...plain(element.getBoundingClientRect()) })),
-    over: document.body.classList.contains('tools-over'),
+    controls: [...document.querySelectorAll('#tools > *, #keybar button')].filter(shown).map(named),
+    marks: [...document.querySelectorAll('#status > *')].filter(shown).map(named),
+    status: plain(document.getElementById('status').getBoundingClientRect()),
+    view: { left: 0, top: 0, right: innerWidth, bottom: innerHeight },
   };
-});
+}));
 const overlaps = (a, b) => a.left < b.right - 0.5 && b.left < a.right - 0.5 && a.top < b.bottom - 0.5 && b.top < a.bottom - 0.5;
+const inside = (a, b) => a.left >= b.left - 0.5 && a.right <= b.right + 0.5 && a.top >= b.top - 0.5 && a.bottom <= b.bottom + 0.5;
+
+// Every mark and hint that can show at once on the device, the program's
+// refusal of `?solid=sphere` among them, held (not put away after its
+// seconds) and laid out as a mark that comes is.
+async function showEveryMark(page) {
+  await within(10, 'the marks shown', page.evaluate(() => {
+    const touch = matchMedia('(any-pointer: coarse)').matches;
+    for (const id of ['paused', 'recording', 'saved', touch ? 'touch-hint' : 'focus-hint']) {
+      const mark = document.getElementById(id);
+      clearTimeout(mark.hideTimer);
+      mark.hidden = false;
+    }
+    document.getElementById('saved').textContent = soridoraPage.notice;
+    dispatchEvent(new Event('resize'));
+  }));
+}
 
 // A tap at picture pixel (x, y).
 async function tapPicture(page, x, y) {
@@ -55,13 +75,24 @@ async function tapPicture(page, x, y) {
 try {
   for (const device of devices) {
     const { context, page } = await open(device);
-    const { picture, controls, over } = await boxes(page);
+    const { picture, controls } = await boxes(page);
     const covering = controls.filter(control => overlaps(control, picture)).map(control => control.name);
-    check(!over && !covering.length, `${device.name}: no tool or key over the picture${covering.length ? ` (${covering})` : ''}`);
+    check(!covering.length, `${device.name}: no tool or key over the picture${covering.length ? ` (${covering})` : ''}`);
     if (device.name === 'phone-sideways')
       check(Math.abs(picture.height - 293) < 0.5, `${device.name}: the picture is as tall as the room (${picture.height} of 293)`);
     const small = controls.filter(control => Math.min(control.width, control.height) < 44).map(control => control.name);
     check(!small.length, `${device.name}: every control at least 44 px${small.length ? ` (not ${small})` : ''}`);
+    // The marks and hints, the refusal of a bad address among them, beside or under the picture.
+    await within(30, `${device.name}: opening ?solid=sphere`, page.goto(`${address}?pass-us=0&solid=sphere`).then(() => idle(page)));
+    await showEveryMark(page);
+    const after = await boxes(page);
+    const misplaced = after.marks.filter(mark => overlaps(mark, after.picture) ||
+                                                 after.controls.some(control => overlaps(mark, control)) ||
+                                                 !inside(mark, after.status) || !inside(mark, after.view)).map(mark => mark.name);
+    check(after.marks.length >= 4 && !misplaced.length && !after.controls.some(control => overlaps(control, after.picture)),
+          `${device.name}: ${after.marks.length} marks and hints, each whole and over nothing${misplaced.length ? ` (not ${misplaced})` : ''}`);
+    if (['phone-sideways', 'desktop', 'ipad-portrait'].includes(device.name))
+      await page.screenshot({ path: join(out, `${device.name}-marks.png`) });
     await context.close();
   }
 
@@ -133,6 +164,43 @@ try {
     await context.close();
   }
 
+  // On a phone held sideways, where the sheet is taller than the screen, it
+  // opens at its top; Tab stays within it; Esc closes it and the focus goes
+  // back to the button that opened it.
+  {
+    const { context, page } = await open(devices[0]);
+    await within(10, 'help: its button focused and pressed', (async () => {
+      await page.focus('#help');
+      await page.keyboard.press('Enter');
+      await page.waitForSelector('#help-sheet', { state: 'visible' });
+    })());
+    const sheet = await within(10, 'help: the sheet\'s place', page.evaluate(() => {
+      const text = document.querySelector('#help-sheet .sheet');
+      const title = document.getElementById('help-title').getBoundingClientRect(), box = text.getBoundingClientRect();
+      return { scrollTop: text.scrollTop, scrolls: text.scrollHeight > text.clientHeight,
+               titleShown: title.top >= box.top && title.bottom <= box.bottom };
+    }));
+    check(sheet.scrolls && sheet.scrollTop === 0 && sheet.titleShown,
+          `help on a sideways phone: opens at its top, its title in view (${JSON.stringify(sheet)})`);
+    await page.screenshot({ path: join(out, 'help-sideways.png') });
+    const focusedAfterTabs = async key => {
+      const inSheet = [];
+      for (let i = 0; i < 4; ++i) {
+        await page.keyboard.press(key);
+        inSheet.push(await page.evaluate(() => document.getElementById('help-sheet').contains(document.activeElement)));
+      }
+      return inSheet;
+    };
+    const forward = await within(10, 'help: Tab', focusedAfterTabs('Tab'));
+    const backward = await within(10, 'help: Shift+Tab', focusedAfterTabs('Shift+Tab'));
+    check(forward.every(Boolean) && backward.every(Boolean), `help: Tab and Shift+Tab stay within it (${forward} / ${backward})`);
+    await page.keyboard.press('Escape');
+    const after = await within(10, 'help: after Esc', page.evaluate(() => ({
+      open: !document.getElementById('help-sheet').hidden, focused: document.activeElement?.id })));
+    check(!after.open && after.focused === 'help', `help: Esc closes it, the focus back on its button (${JSON.stringify(after)})`);
+    await context.close();
+  }
+
   // The pace control shows the pace in force, also one from the address.
   for (const [query, shown] of [['?pace=0.75', '0.75倍'], ['?pace=2', 'はやい'], ['?pass-us=0', '一度に'], ['', 'ふつう']]) {
     const { context, page } = await open(devices[4], query);
@@ -169,16 +237,16 @@ try {
     const { context, page } = await open(ipad);
     const names = await page.evaluate(() => [...document.querySelectorAll('#tools > *, #keybar button')]
       .map(control => control.getAttribute('aria-label')));
-    const expected = ['上', '下', '1', '2', '3', '4', '5', '決定', '速さ', '一時停止', '録画', '画像を保存', 'キーのボタン', '全画面', '使い方'];
+    const expected = ['速さ', '一時停止', '録画', '画像を保存', 'キーのボタン', '全画面', '使い方', '上', '下', '1', '2', '3', '4', '5', '決定'];
     check(JSON.stringify(names) === JSON.stringify(expected), `the controls' names: ${names.join(' ')}`);
     const tokens = await page.evaluate(() => [...document.querySelectorAll('#keybar button')].map(b => b.dataset.token).join(' '));
     check(tokens === 'Up Down 1 2 3 4 5 Enter', `the key bar's tokens: ${tokens}`);
     // The live region says the highlighted item, and the prompt, as text.
     const spoken = () => page.evaluate(() => document.getElementById('spoken').textContent);
-    check(await spoken() === '母線の移動シミュ－レション', `the live region at the title: ${await spoken()}`);
+    check(await spoken() === '母線の移動シミューレション', `the live region at the title: ${await spoken()}`);
     await page.locator('#keybar [data-token="Down"]').tap();
     await idle(page);
-    check(await spoken() === '底面の移動シミュ－レション', `the live region after 下: ${await spoken()}`);
+    check(await spoken() === '底面の移動シミューレション', `the live region after 下: ${await spoken()}`);
     await page.locator('#keybar [data-token="Up"]').tap();
     await idle(page);
     // Tab goes from the picture to the tools and back to the picture.
