@@ -98,7 +98,13 @@ void Surface::line(float x1, float y1, float x2, float y2, std::uint8_t colour) 
         std::uint8_t* const pixels = image_.pixels.data();
         const long width = image_.width;
         const std::uint8_t index = colour & 15;
-        walk_line(x, y, xe, ye, [=](long px, long py) { pixels[py * width + px] = index; });
+        if (x == xe) {  // the walk goes straight along the column: every pixel between the ends
+            for (long py = std::min(y, ye); py <= std::max(y, ye); ++py) pixels[py * width + x] = index;
+        } else if (y == ye) {
+            std::fill(pixels + y * width + std::min(x, xe), pixels + y * width + std::max(x, xe) + 1, index);
+        } else {
+            walk_line(x, y, xe, ye, [=](long px, long py) { pixels[py * width + px] = index; });
+        }
         damage_.add({static_cast<int>(std::min(x, xe)), static_cast<int>(std::min(y, ye)),
                      static_cast<int>(std::max(x, xe) + 1), static_cast<int>(std::max(y, ye) + 1)});
         return;
