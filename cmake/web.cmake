@@ -63,7 +63,7 @@ set(asyncify_never_waits
   # The C and C++ libraries.
   "operator new*" "__cxxabiv1::*" "__cxa_*" "__dynamic_cast"
   "strtof" "snprintf" "printf_core" "__vfprintf_internal" "fmt_fp" "out" "pad" "scanexp" "__shgetc"
-  "std::__2::basic_*" "std::__2::locale*" "std::__2::ctype*" "std::__2::num_put*" "std::__2::ostreambuf_iterator*"
+  "std::__2::basic_*"
   "std::__2::ios_base*" "std::__2::__hash*" "std::__2::unordered_map*" "std::__2::__next_prime*"
   "std::__2::vector*" "std::__2::__vector_base*" "std::__2::__split_buffer*" "std::__2::allocator*"
   "std::__2::to_string*" "std::__2::__throw*" "std::__2::system_error*" "std::__2::*error_category*"

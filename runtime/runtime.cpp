@@ -14,18 +14,6 @@ Runtime* active_runtime = nullptr;
 
 std::uint8_t colour_index(int colour) { return static_cast<std::uint8_t>(colour & 15); }
 
-std::string join(std::initializer_list<std::string> fields) {
-    std::string out;
-    for (const auto& field : fields) {
-        if (!out.empty()) out += ' ';
-        out += field;
-    }
-    return out;
-}
-
-std::string num(float value) { return Trace::number(value); }
-std::string num(int value) { return std::to_string(value); }
-
 }  // namespace
 
 Runtime::Runtime(Backend& backend, Trace& trace, std::chrono::nanoseconds pass_time, const Clock& clock,
@@ -200,10 +188,10 @@ void Runtime::color(int foreground, int background, int border, int attribute, i
     attend();
     if (trace_.enabled()) {
         std::string out = "COLOR";
-        if (mask & 1) out += " f=" + num(foreground);
-        if (mask & 2) out += " b=" + num(background);
-        if (mask & 4) out += " c=" + num(border);
-        if (mask & 8) out += " a=" + num(attribute);
+        if (mask & 1) out += " f=" + std::to_string(foreground);
+        if (mask & 2) out += " b=" + std::to_string(background);
+        if (mask & 4) out += " c=" + std::to_string(border);
+        if (mask & 8) out += " a=" + std::to_string(attribute);
         trace_.line(out);
     }
     // Background and border have nothing to colour on this screen.
@@ -213,14 +201,14 @@ void Runtime::color(int foreground, int background, int border, int attribute, i
 
 void Runtime::locate(int column, int row) {
     attend();
-    if (trace_.enabled()) trace_.line(join({"LOCATE", num(column), num(row)}));
+    trace_.line("LOCATE", column, row);
     screen_.text().locate(column, row);
     record(ScreenOperation::locate(column, row));
 }
 
 void Runtime::print(int style, const std::string& text) {
     attend();
-    if (trace_.enabled()) trace_.line(join({"PRINT", num(style), Trace::quoted(text)}));
+    if (trace_.enabled()) trace_.line("PRINT", style, Trace::quoted(text));
     screen_.text().print(text, colour_, attribute_);
     if (style != 2) screen_.text().end_line();
     record(ScreenOperation::print(text, colour_, attribute_, style != 2));
@@ -229,8 +217,7 @@ void Runtime::print(int style, const std::string& text) {
 
 void Runtime::symbol(float x, float y, int magnification, int colour, int kind, const std::string& text) {
     attend();
-    if (trace_.enabled())
-        trace_.line(join({"SYMBOL", num(x), num(y), num(magnification), num(colour), num(kind), Trace::quoted(text)}));
+    if (trace_.enabled()) trace_.line("SYMBOL", x, y, magnification, colour, kind, Trace::quoted(text));
     screen_.graphics().text(x, y, magnification, colour_index(colour), text, screen_.font());
     record(ScreenOperation::symbol(x, y, magnification, colour_index(colour), text));
     drawn();
@@ -238,7 +225,7 @@ void Runtime::symbol(float x, float y, int magnification, int colour, int kind, 
 
 void Runtime::line(float x1, float y1, float x2, float y2, int colour) {
     attend();
-    if (trace_.enabled()) trace_.line(join({"LINE", num(x1), num(y1), num(x2), num(y2), num(colour)}));
+    trace_.line("LINE", x1, y1, x2, y2, colour);
     screen_.graphics().line(x1, y1, x2, y2, colour_index(colour));
     record(ScreenOperation::line(x1, y1, x2, y2, colour_index(colour)));
     drawn();
@@ -246,7 +233,7 @@ void Runtime::line(float x1, float y1, float x2, float y2, int colour) {
 
 void Runtime::pset(float x, float y, int colour) {
     attend();
-    if (trace_.enabled()) trace_.line(join({"PSET", num(x), num(y), num(colour)}));
+    trace_.line("PSET", x, y, colour);
     screen_.graphics().pset(x, y, colour_index(colour));
     record(ScreenOperation::point(x, y, colour_index(colour)));
     drawn();
@@ -254,8 +241,7 @@ void Runtime::pset(float x, float y, int colour) {
 
 void Runtime::circle(float x, float y, float radius, int colour, float ratio, float start, float end) {
     attend();
-    if (trace_.enabled())
-        trace_.line(join({"CIRCLE", num(x), num(y), num(radius), num(colour), num(ratio), num(start), num(end)}));
+    trace_.line("CIRCLE", x, y, radius, colour, ratio, start, end);
     screen_.graphics().arc(x, y, radius, ratio, start, end, colour_index(colour));
     record(ScreenOperation::arc(x, y, radius, ratio, start, end, colour_index(colour)));
     drawn();
@@ -285,7 +271,7 @@ std::string Runtime::input() {
         if (auto text = keys_.pop()) {
             at_key_wait_ = false;
             pacer_.restart(pacer_.now());
-            if (trace_.enabled()) trace_.line(join({"INPUT", Trace::quoted(*text)}));
+            if (trace_.enabled()) trace_.line("INPUT", Trace::quoted(*text));
             return *text;
         }
         const auto now = pacer_.now();
@@ -301,7 +287,7 @@ std::string Runtime::input() {
 
 void Runtime::set_function_key(int number, const std::string& text) {
     attend();
-    if (trace_.enabled()) trace_.line(join({"KEY", num(number), Trace::quoted(text)}));
+    if (trace_.enabled()) trace_.line("KEY", number, Trace::quoted(text));
     function_keys_.set(number, text);
 }
 
