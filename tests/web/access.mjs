@@ -41,6 +41,17 @@ async function tabStops(page, count) {
 const tools = ['速さ', '一時停止', '録画', '画像を保存', 'キーのボタン', '全画面', '使い方'];
 const keys = ['上', '下', '1', '2', '3', '4', '5', '決定'];
 const spoken = page => page.evaluate(() => document.getElementById('spoken').textContent);
+// Whether the picture shows its focus ring.
+const ringShown = page => within(10, 'the picture\'s ring', page.evaluate(() => {
+  const canvas = document.getElementById('screen'), style = getComputedStyle(canvas);
+  return document.activeElement === canvas && style.outlineStyle === 'solid' && parseFloat(style.outlineWidth) >= 2;
+}));
+async function tabToPicture(page) {
+  await within(20, 'Tab to the picture', (async () => {
+    for (let i = 0; i < 20 && await page.evaluate(() => document.activeElement?.id) !== 'screen'; ++i)
+      await page.keyboard.press('Tab');
+  })());
+}
 const barShown = page => page.evaluate(() => document.getElementById('keybar').getClientRects().length > 0);
 
 try {
@@ -51,18 +62,21 @@ try {
     const back = stops.indexOf('ソリドーラの画面');
     check(JSON.stringify(stops.slice(0, tools.length)) === JSON.stringify(tools) && back > tools.length - 1,
           `desktop: Tab goes through the tools and back to the picture (${stops.join(' ')})`);
-    await within(20, 'desktop: Tab to the picture', (async () => {
-      for (let i = 0; i < 20 && await page.evaluate(() => document.activeElement?.id) !== 'screen'; ++i)
-        await page.keyboard.press('Tab');
-    })());
+    await tabToPicture(page);
     const ring = await within(10, 'desktop: the picture\'s ring', page.evaluate(() => {
       const canvas = document.getElementById('screen'), style = getComputedStyle(canvas);
+      const { left, top } = canvas.getBoundingClientRect();
       return { focused: document.activeElement === canvas, visible: canvas.matches(':focus-visible'),
-               style: style.outlineStyle, width: parseFloat(style.outlineWidth), colour: style.outlineColor };
+               style: style.outlineStyle, width: parseFloat(style.outlineWidth), box: { left, top } };
     }));
     check(ring.focused && ring.visible && ring.style === 'solid' && ring.width >= 2,
           `desktop: the picture shows a ring when Tab brings the focus to it (${JSON.stringify(ring)})`);
     await page.screenshot({ path: join(out, 'desktop-picture-focused.png') });
+    await page.mouse.click(ring.box.left + 10, ring.box.top + 10);
+    check(!(await ringShown(page)), 'desktop: a click on the picture leaves it focused without the ring');
+    await page.keyboard.press('Tab');
+    await tabToPicture(page);
+    check(await ringShown(page), 'desktop: Tab back to the picture shows the ring again');
     check(!(await barShown(page)), 'desktop: no key bar without touch');
     await context.close();
   }
@@ -70,6 +84,7 @@ try {
   // With touch: the tools, then the key bar, named apart from the tool that shows it.
   {
     const { context, page } = await open(ipad);
+    check(!(await ringShown(page)), 'ipad: no ring on the picture before Tab');
     const stops = await within(20, 'ipad: Tab through the page', tabStops(page, tools.length + keys.length));
     check(JSON.stringify(stops) === JSON.stringify([...tools, ...keys]),
           `ipad: Tab goes through the tools, then the key bar (${stops.join(' ')})`);

@@ -19,6 +19,7 @@ const devices = [
   { name: 'ipad-portrait', viewport: { width: 768, height: 1024 }, deviceScaleFactor: 2, ...touch },
   { name: 'chromebook', viewport: { width: 1366, height: 768 }, deviceScaleFactor: 1, hasTouch: false },
   { name: 'desktop', viewport: { width: 1280, height: 800 }, deviceScaleFactor: 1, hasTouch: false },
+  { name: 'narrow-phone', viewport: { width: 360, height: 640 }, deviceScaleFactor: 3, ...touch },
 ];
 
 const server = await serve(webDir, 0);
@@ -75,9 +76,10 @@ async function tapPicture(page, x, y) {
 try {
   for (const device of devices) {
     const { context, page } = await open(device);
-    const { picture, controls } = await boxes(page);
-    const covering = controls.filter(control => overlaps(control, picture)).map(control => control.name);
-    check(!covering.length, `${device.name}: no tool or key over the picture${covering.length ? ` (${covering})` : ''}`);
+    const { picture, controls, view } = await boxes(page);
+    const covering = controls.filter(control => overlaps(control, picture) || !inside(control, view)).map(control => control.name);
+    check(!covering.length && inside(picture, view),
+          `${device.name}: no tool or key over the picture or off the screen${covering.length ? ` (${covering})` : ''}`);
     if (device.name === 'phone-sideways')
       check(Math.abs(picture.height - 293) < 0.5, `${device.name}: the picture is as tall as the room (${picture.height} of 293)`);
     const small = controls.filter(control => Math.min(control.width, control.height) < 44).map(control => control.name);
