@@ -1,7 +1,9 @@
 #include "gif_lzw.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
+#include <cstring>
 
 namespace soridora {
 namespace {
@@ -9,25 +11,32 @@ namespace {
 constexpr int kTableSize = 4096;
 constexpr int kClearAt = 4095;  // giflib clears the table rather than give out this code
 constexpr std::int16_t kNone = -1;
-// How much shorter than the longest the flexible way tries each string;
-// longer tries gain little more and cost time for every frame.
-constexpr std::size_t kShortening = 8;
+// The ways each image is coded, the shortest kept: giflib's; strings up
+// to 8 pixels shorter than the longest where the next then reaches
+// further (strings looked at no further than 8 pixels past their first
+// run, which loses almost nothing and saves time); and strings that end at
+// most 8 pixels past their first run, which keeps zoomed frames, whose
+// runs come in pairs of rows, from long strings that are never used again.
+// More ways, or longer looks, gain less than 1 % and take time.
+constexpr LzwWay kWays[] = {{}, {8, 8}, {0, 8}};
 
+// An image's coder; its table is kept from image to image, clean.
 class Coder {
 public:
-    Coder(std::span<const std::uint8_t> pixels, int code_size)
-        : code_size_(code_size), clear_(1 << code_size), children_(std::size_t(kTableSize) << code_size, kNone),
-          uniform_(std::size_t(clear_)), run_(pixels.size()) {
-        pixels_.reserve(pixels.size());
-        for (const std::uint8_t pixel : pixels) pixels_.push_back(pixel & std::uint8_t(clear_ - 1));
-        for (std::size_t at = pixels_.size(); at-- > 0;)
-            run_[at] = at + 1 < pixels_.size() && pixels_[at + 1] == pixels_[at] ? run_[at + 1] + 1 : 1;
+    // Takes the pixels of the next image.
+    void load(std::span<const std::uint8_t> pixels, int code_size) {
+        if (code_size != code_size_) {
+            code_size_ = code_size;
+            clear_ = 1 << code_size;
+            children_.assign(std::size_t(kTableSize) << code_size, kNone);
+            uniform_.resize(std::size_t(clear_));
+            next_ = 0;
+        }
+        pixels_ = pixels;
+        runs_.fill({});
     }
 
-    // The codes of the pixels, each string at most `shortening` pixels
-    // shorter than the longest the table holds where the string after it
-    // then reaches further.
-    std::vector<std::uint8_t> code(std::size_t shortening) {
+    std::vector<std::uint8_t> code(LzwWay way) {
         bytes_.clear();
         pending_bits_ = 0;
         pending_ = 0;
@@ -40,15 +49,15 @@ public:
                     put(clear_);
                     forget();
                 } else {
-                    add(previous, pixels_[at]);  // the string before with this pixel after it, as the decoder adds it
+                    add(previous, pixel(at));  // the string before with this pixel after it, as the decoder adds it
                 }
             }
-            std::size_t length = longest(at);
-            if (shortening > 0 && at + length < pixels_.size()) {
-                std::size_t reach = length + longest(at + length);
-                const std::size_t shortest = length > shortening ? length - shortening : 1;
+            std::size_t length = longest(at, way.tail);
+            if (way.shortening > 0 && at + length < pixels_.size()) {
+                std::size_t reach = length + longest(at + length, way.tail);
+                const std::size_t shortest = length > way.shortening ? length - way.shortening : 1;
                 for (std::size_t shorter = length - 1; shorter >= shortest; --shorter)
-                    if (const std::size_t further = shorter + longest(at + shorter); further > reach) {
+                    if (const std::size_t further = shorter + longest(at + shorter, way.tail); further > reach) {
                         reach = further;
                         length = shorter;
                     }
@@ -64,6 +73,34 @@ public:
 
 private:
     std::size_t row(int code) const { return std::size_t(code) << code_size_; }
+    std::uint8_t pixel(std::size_t at) const { return pixels_[at] & std::uint8_t(clear_ - 1); }
+
+    // Whether the eight pixels from `at` all have the colour.
+    bool eight_of(std::size_t at, std::uint8_t colour) const {
+        std::uint64_t eight;
+        std::memcpy(&eight, &pixels_[at], sizeof eight);
+        const std::uint64_t mask = 0x0101010101010101u * std::uint8_t(clear_ - 1);
+        return (eight & mask) == 0x0101010101010101u * colour;
+    }
+
+    // How many pixels from `at` on have its colour, up to the longest
+    // string the table can hold.  The last few runs found are kept whole,
+    // since the strings tried next start mostly within them.
+    std::size_t run(std::size_t at) {
+        auto found = std::find_if(runs_.begin(), runs_.end(), [at](const Run& run) { return run.start <= at && at < run.end; });
+        if (found == runs_.end()) {
+            found = runs_.begin() + std::ptrdiff_t(oldest_run_);
+            oldest_run_ = (oldest_run_ + 1) % runs_.size();
+            const std::uint8_t colour = pixel(at);
+            found->start = at;
+            while (found->start >= 8 && eight_of(found->start - 8, colour)) found->start -= 8;
+            while (found->start > 0 && pixel(found->start - 1) == colour) --found->start;
+            found->end = at + 1;
+            while (found->end + 8 <= pixels_.size() && eight_of(found->end, colour)) found->end += 8;
+            while (found->end < pixels_.size() && pixel(found->end) == colour) ++found->end;
+        }
+        return std::min<std::size_t>(found->end - at, kTableSize);
+    }
 
     // Forgets every string longer than one pixel, as a clear code tells the decoder.
     void forget() {
@@ -83,10 +120,12 @@ private:
     }
 
     // The longest string in the table that the pixels from `at` begin
-    // with, from `code`, which holds the `length` pixels from `at`.
-    std::size_t walk(std::size_t at, int code, std::size_t length) const {
-        for (std::size_t i = at + length; i < pixels_.size(); ++i, ++length) {
-            const std::int16_t longer = children_[row(code) | pixels_[i]];
+    // with, from `code`, which holds the `length` pixels from `at`, at most
+    // `further` pixels longer.
+    std::size_t walk(std::size_t at, int code, std::size_t length, std::size_t further) const {
+        const std::size_t end = std::min(pixels_.size(), at + length + std::min(further, pixels_.size()));
+        for (std::size_t i = at + length; i < end; ++i, ++length) {
+            const std::int16_t longer = children_[row(code) | pixel(i)];
             if (longer == kNone) break;
             code = longer;
         }
@@ -94,21 +133,22 @@ private:
     }
 
     // The length of the longest string in the table that the pixels from
-    // `at` begin with.  A run of one colour is taken in one step: the
-    // strings of that colour alone are kept apart, by length.
-    std::size_t longest(std::size_t at) const {
-        const auto& same = uniform_[pixels_[at]];
-        const std::size_t run = run_[at];
-        if (run > same.size()) return same.size();
-        return walk(at, same[run - 1], run);
+    // `at` begin with, at most `tail` pixels past their first run.  A run of
+    // one colour is taken in one step: the strings of that colour alone are
+    // kept apart, by length.
+    std::size_t longest(std::size_t at, std::size_t tail) {
+        const auto& same = uniform_[pixel(at)];
+        const std::size_t run = this->run(at);
+        if (run > same.size()) return same.size();  // a run as long as the table's longest string is no longer
+        return walk(at, same[run - 1], run, tail);
     }
 
     // The code of the `length` pixels from `at`, a string the table holds.
-    int code_of(std::size_t at, std::size_t length) const {
-        const auto& same = uniform_[pixels_[at]];
-        const std::size_t run = std::min({run_[at], same.size(), length});
+    int code_of(std::size_t at, std::size_t length) {
+        const auto& same = uniform_[pixel(at)];
+        const std::size_t run = std::min({this->run(at), same.size(), length});
         int code = same[run - 1];
-        for (std::size_t i = at + run; i < at + length; ++i) code = children_[row(code) | pixels_[i]];
+        for (std::size_t i = at + run; i < at + length; ++i) code = children_[row(code) | pixel(i)];
         return code;
     }
 
@@ -121,12 +161,16 @@ private:
         if (next_ >= (1 << width_) && width_ < 12) ++width_;
     }
 
-    const int code_size_;
-    const int clear_;
+    int code_size_ = 0;
+    int clear_ = 0;
     std::vector<std::int16_t> children_;  // for each code and pixel, the code of the string one pixel longer
     std::vector<std::vector<std::int16_t>> uniform_;  // for each colour, the codes of its runs by length
-    std::vector<std::uint8_t> pixels_;
-    std::vector<std::size_t> run_;  // for each pixel, how many from it on have its colour
+    std::span<const std::uint8_t> pixels_;
+    struct Run {
+        std::size_t start = 0, end = 0;
+    };
+    std::array<Run, 4> runs_{};  // the last runs found, each from its first pixel to after its last
+    std::size_t oldest_run_ = 0;
     std::vector<std::uint8_t> bytes_;
     int next_ = 0;   // the code the next string added takes; the rows below it are the ones in use
     int width_ = 0;  // bits in a code
@@ -134,19 +178,28 @@ private:
     int pending_bits_ = 0;
 };
 
+// The thread's coder, with the image's pixels.
+Coder& loaded(std::span<const std::uint8_t> pixels, int code_size) {
+    thread_local Coder coder;
+    coder.load(pixels, std::clamp(code_size, 2, 8));
+    return coder;
+}
+
 }  // namespace
 
-std::vector<std::uint8_t> gif_lzw_one_way(std::span<const std::uint8_t> pixels, int code_size, std::size_t shortening) {
+std::vector<std::uint8_t> gif_lzw_one_way(std::span<const std::uint8_t> pixels, int code_size, LzwWay way) {
     if (pixels.empty()) return {};
-    return Coder(pixels, std::clamp(code_size, 2, 8)).code(shortening);
+    return loaded(pixels, code_size).code(way);
 }
 
 std::vector<std::uint8_t> gif_lzw(std::span<const std::uint8_t> pixels, int code_size) {
     if (pixels.empty()) return {};
-    Coder coder(pixels, std::clamp(code_size, 2, 8));
-    std::vector<std::uint8_t> greedy = coder.code(0);
-    std::vector<std::uint8_t> flexible = coder.code(kShortening);
-    return flexible.size() < greedy.size() ? flexible : greedy;
+    Coder& coder = loaded(pixels, code_size);
+    std::vector<std::uint8_t> shortest;
+    for (const LzwWay way : kWays)
+        if (std::vector<std::uint8_t> codes = coder.code(way); shortest.empty() || codes.size() < shortest.size())
+            shortest = std::move(codes);
+    return shortest;
 }
 
 }  // namespace soridora

@@ -1,5 +1,5 @@
-// The GIF images' LZW codes: the greedy way's are giflib's own, byte for
-// byte; giflib's decoder reads back every pixel of either way's; and the
+// The GIF images' LZW codes: giflib's way's are giflib's own, byte for
+// byte; giflib's decoder reads back every pixel of every way's; and the
 // codes kept are never longer than giflib's, shorter where a few pixels
 // change in a transparent box.
 #include <gif_lib.h>
@@ -96,8 +96,10 @@ Image filled(int width, int height, int code_size, auto colour) {
 // A cone's step: of a line from the apex, the pixels the line before did
 // not cover, in the box around them, the rest transparent.
 bool on_line(int x, int y, int foot) { return x == 70 - (y * (70 - foot) + 80) / 160; }
-Image sweep_step() {
-    return filled(71, 160, 4, [&](int x, int y) { return on_line(x, y, 3) && !on_line(x, y, 0) ? 11 : 0; });
+Image sweep_step(int zoom) {
+    return filled(71 * zoom, 160 * zoom, 4, [&](int x, int y) {
+        return on_line(x / zoom, y / zoom, 3) && !on_line(x / zoom, y / zoom, 0) ? 11 : 0;
+    });
 }
 
 TEST(GifLzw, GiflibsOwnCodesOrShorterAndEveryPixelReadBack) {
@@ -111,7 +113,8 @@ TEST(GifLzw, GiflibsOwnCodesOrShorterAndEveryPixelReadBack) {
         {"one colour (the longest runs)", filled(640, 400, 4, [](int, int) { return 0; }), false},
         {"two colours in turn (each code the string just added)", filled(300, 7, 4, [](int x, int) { return x % 2 ? 3 : 12; }),
          false},
-        {"a slanted line's few changed pixels in a transparent box", sweep_step(), true},
+        {"a slanted line's few changed pixels in a transparent box", sweep_step(1), true},
+        {"the same zoomed, each pixel 2 x 2", sweep_step(2), true},
         {"slanted lines' pixels over the screen, the table cleared many times",
          filled(640, 400, 4, [](int x, int y) { return on_line(x % 71, y % 160, 3) && !on_line(x % 71, y % 160, 0) ? 9 : 1; }),
          false},
@@ -129,11 +132,11 @@ TEST(GifLzw, GiflibsOwnCodesOrShorterAndEveryPixelReadBack) {
         SCOPED_TRACE(c.name);
         const std::vector<std::uint8_t> giflibs = gif_file(c.image);
         ASSERT_EQ(decoded(giflibs), c.image.pixels);  // the comparison's own ground
-        const auto greedy = gif_lzw_one_way(c.image.pixels, c.image.code_size, 0);
+        const auto greedy = gif_lzw_one_way(c.image.pixels, c.image.code_size, {});
         EXPECT_TRUE(gif_file(c.image, &greedy) == giflibs);
-        for (const std::size_t shortening : {1, 8, 100}) {
-            const auto flexible = gif_lzw_one_way(c.image.pixels, c.image.code_size, shortening);
-            EXPECT_EQ(decoded(gif_file(c.image, &flexible)), c.image.pixels) << shortening;
+        for (const LzwWay way : {LzwWay{1}, LzwWay{8, 16}, LzwWay{100}, LzwWay{0, 8}, LzwWay{0, 0}, LzwWay{3, 1}}) {
+            const auto other = gif_lzw_one_way(c.image.pixels, c.image.code_size, way);
+            EXPECT_EQ(decoded(gif_file(c.image, &other)), c.image.pixels) << way.shortening << " " << way.tail;
         }
         const auto kept = gif_lzw(c.image.pixels, c.image.code_size);
         const std::vector<std::uint8_t> ours = gif_file(c.image, &kept);
