@@ -121,7 +121,7 @@ bench: setup-test build web
 	tests/virtual_display.sh "-screen 0 1920x1080x24 -screen 1 3840x2160x24" bench/with_window_manager.sh \
 	  ./$(BUILD_DIR)/bench/soridora_bench || status=1; \
 	echo; \
-	node bench/page_bench.mjs $(WEB_DIR) || status=1; \
+	node bench/page_bench.mjs $(WEB_DIR) $(BUILD_DIR)/bench/soridora_bench || status=1; \
 	exit $$status
 
 # The page writes its GIFs with the giflib the window uses: the source

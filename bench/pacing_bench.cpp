@@ -8,6 +8,7 @@
 // a shared machine.
 //
 //   soridora_bench            (make bench runs it under a virtual display)
+//   soridora_bench --prism-share   the window's CPU share for the prism's sweep alone
 #include <SDL.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -308,6 +309,17 @@ double paced(const PacedSolid& solid, const char* where, const WindowOptions& op
     at_most("main-thread wake-ups per second", median(wake_ups), targets.wake_ups_per_second, "/s");
     at_most("wall off nominal", median(off), 1, "%");
     return median(share);
+}
+
+// The window's CPU share of wall for the prism's sweep at scale 1, the
+// median of 3 runs, alone on a line: the page's bench prints it beside the
+// page's figure for the same sweep.
+int print_prism_share() {
+    const std::size_t drawn = lines_drawn(kPacedPrism);
+    std::vector<double> share;
+    for (int run = 0; run < 3; ++run) share.push_back(paced_run(kPacedPrism, drawn, {1, title_icon()}, false).cpu_share);
+    std::printf("%.3f\n", median(share));
+    return 0;
 }
 
 void key_wait_and_response() {
@@ -623,6 +635,14 @@ void recording_figures() {
 
 int main(int argc, char** argv) {
     if (argc == 2 && std::string(argv[1]) == "--first-frame") return soridora::first_frame();
+    if (argc == 2 && std::string(argv[1]) == "--prism-share") {
+        try {
+            return soridora::print_prism_share();
+        } catch (const soridora::NoDisplay&) {
+            std::fprintf(stderr, "no display: the window's figure needs one\n");
+            return 1;
+        }
+    }
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (argc == 2 && std::string(argv[1]) == "--recordings") {  // the headless recordings' figures alone
         soridora::recording_figures();

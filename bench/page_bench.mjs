@@ -5,9 +5,14 @@
 // showing a blank page, on a desktop and on an emulated iPad (2 device pixels
 // to a CSS pixel); the frames drawn meanwhile; the time from a key press to
 // the changed picture; the time from navigation to the first key wait
-// (cold).  Exits 1 when a figure misses its target by more than a shared
-// machine's noise.
-//   node bench/page_bench.mjs WEB_DIR      (make bench runs it)
+// (cold).  Beside the sweep's figure: the window's for the same sweep (run
+// by the window's bench, given as WINDOW_BENCH), a bare canvas drawing as
+// many frames a second from a worker in the same browser (what Chromium
+// itself costs a frame, whatever is drawn), and where the page's CPU went,
+// thread by thread.  Exits 1 when a figure misses its target by more than a
+// shared machine's noise.
+//   node bench/page_bench.mjs WEB_DIR [WINDOW_BENCH]     (make bench runs it)
+import { spawnSync } from 'node:child_process';
 import { readFileSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
@@ -15,9 +20,9 @@ import { serve } from '../tools/serve.mjs';
 import { builtIn } from '../tools/web_bundle.mjs';
 import { keyForPage, launchChromium } from '../tests/web/browser.mjs';
 
-const webDir = process.argv[2];
+const [webDir, windowBench] = process.argv.slice(2);
 if (!webDir) {
-  console.error('usage: node bench/page_bench.mjs WEB_DIR');
+  console.error('usage: node bench/page_bench.mjs WEB_DIR [WINDOW_BENCH]');
   process.exit(2);
 }
 const kColdRuns = 9;
@@ -25,7 +30,7 @@ const kPollMs = 5;        // how often the benchmark looks for the picture after
 const kIdlePollMs = 50;   // and for a key wait: its looks cost the page's main thread too
 const kQuietSeconds = 8;
 const kFrameMs = 1000 / 60;
-const kTicksPerSecond = 100;  // the kernel's clock ticks in /proc/PID/stat (USER_HZ)
+const kLookMs = 250;       // how often Chromium's threads are read while one is measured
 const toTitle = 'Enter Enter 1 Enter 1 Enter 3'.split(' ');  // prism, 速い, 狭い; 高い is the key that starts it
 const kPrismPrompts = 7;
 
@@ -80,33 +85,77 @@ function report(what, value, unit, target, better, noise, decimals = 1) {
   console.log(`${what.padEnd(60)} ${figure.padStart(12)}   target ${goal.padEnd(12)} ${verdict}`);
 }
 
-// The processes below this one (Chromium's, all of them) and the CPU
-// seconds they and all their threads have used so far.
+// The processes below this one: Chromium's, all of them.
 function descendants() {
   const children = new Map();
   for (const entry of readdirSync('/proc')) {
     if (!/^\d+$/.test(entry)) continue;
     try {
       const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
-      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-      const parent = Number(fields[1]);
+      const parent = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
       if (!children.has(parent)) children.set(parent, []);
-      children.get(parent).push({ pid: Number(entry), ticks: Number(fields[11]) + Number(fields[12]) });
+      children.get(parent).push(Number(entry));
     } catch { /* a process that has just ended */ }
   }
   const found = [];
-  const walk = pid => { for (const child of children.get(pid) ?? []) { found.push(child); walk(child.pid); } };
+  const walk = pid => { for (const child of children.get(pid) ?? []) { found.push(child); walk(child); } };
   walk(process.pid);
   return found;
 }
-const chromiumSeconds = () => descendants().reduce((sum, { ticks }) => sum + ticks, 0) / kTicksPerSecond;
 
-// Chromium's CPU as a share of one core, in per cent, while `during` runs.
+// Every thread of Chromium's processes, with its name and the nanoseconds it
+// has run so far: /proc/PID/task/TID/schedstat is exact, where the clock
+// ticks of /proc/PID/stat are too coarse for a fraction of a per cent.
+function chromiumThreads() {
+  const threads = new Map();
+  for (const pid of descendants()) {
+    try {
+      for (const tid of readdirSync(`/proc/${pid}/task`)) {
+        const task = `/proc/${pid}/task/${tid}`;
+        const ns = Number(readFileSync(`${task}/schedstat`, 'utf8').split(' ')[0]);
+        threads.set(`${pid}/${tid}`, { name: readFileSync(`${task}/comm`, 'utf8').trim(), ns });
+      }
+    } catch { /* a process or thread that has just ended */ }
+  }
+  return threads;
+}
+
+// What Chromium's threads do, by their names.
+const kThreadRoles = [
+  ['the program\'s worker', name => name.startsWith('DedicatedWorker')],
+  ['display compositor', name => name.startsWith('VizCompositor')],
+  ['messages between processes', name => /^Chrome_(Child)?IOT/.test(name)],
+  ['main threads', name => name === 'chromium'],
+  ['others', () => true],
+];
+
+// Chromium's CPU as a share of one core, in per cent, while `during` runs,
+// and the same by the threads' roles.  The threads are read every kLookMs
+// meanwhile, so that one that ends is counted up to its last reading (this
+// process's own reading costs Chromium nothing).
 async function cpuShare(during) {
-  const start = { cpu: chromiumSeconds(), wall: Date.now() };
-  const result = await during();
-  const wall = (Date.now() - start.wall) / 1000;
-  return { share: 100 * (chromiumSeconds() - start.cpu) / wall, wall, result };
+  const first = chromiumThreads(), last = new Map(first);
+  const look = () => { for (const [id, thread] of chromiumThreads()) last.set(id, thread); };
+  const timer = setInterval(look, kLookMs);
+  const startedAt = Date.now();
+  let result;
+  try {
+    result = await during();
+  } finally {
+    clearInterval(timer);
+  }
+  look();
+  const wall = (Date.now() - startedAt) / 1000;
+  const byRole = new Map(kThreadRoles.map(([role]) => [role, 0]));
+  let ns = 0;
+  for (const [id, { name, ns: now }] of last) {
+    const used = now - (first.get(id)?.ns ?? 0);
+    const [role] = kThreadRoles.find(([, matches]) => matches(name));
+    byRole.set(role, byRole.get(role) + used);
+    ns += used;
+  }
+  const share = used => 100 * used / 1e9 / wall;
+  return { share: share(ns), byRole: [...byRole].map(([role, used]) => [role, share(used)]), wall, result };
 }
 const quietly = page => () => page.waitForTimeout(kQuietSeconds * 1000);
 
@@ -115,10 +164,58 @@ const idle = page => page.waitForFunction(
     null, { timeout: 30000, polling: kIdlePollMs });
 const drawn = page => page.evaluate(() => soridoraPage.drawn());
 
+// A figure beside the page's, for comparison: it has no target here.
+function beside(what, value, unit, remark, decimals = 1) {
+  console.log(`  ${what.padEnd(58)} ${`${value.toFixed(decimals)} ${unit}`.padStart(12)}   ${remark}`);
+}
+
+// The window's CPU for the same sweep, from the window's bench, in a virtual
+// display where there is none; before Chromium starts, so that neither costs
+// the other.
+function windowShare() {
+  const [command, ...args] = process.env.DISPLAY ? [windowBench] : ['xvfb-run', '-a', windowBench];
+  const run = spawnSync(command, [...args, '--prism-share'], { encoding: 'utf8', timeout: 180000 });
+  const share = Number.parseFloat(run.stdout);
+  if (run.status === 0 && Number.isFinite(share)) return share;
+  console.error(`the window's bench gave no figure: ${run.error ?? run.stderr}`);
+  missed++;
+  return null;
+}
+
+// Chromium's own cost of the frames: a bare canvas of the page's canvas's
+// size and place, drawn from a worker every `intervalMs`, a 20 x 20 square
+// put at a new place each time.
+async function bareCanvasShare(context, canvasBox, intervalMs) {
+  const page = await context.newPage();
+  try {
+    await page.setContent('<body style="margin:0; background:#000"><canvas></canvas></body>');
+    return (await cpuShare(() => page.evaluate(([box, ms, seconds]) => new Promise(resolve => {
+      const canvas = document.querySelector('canvas');
+      Object.assign(canvas.style, { position: 'absolute', left: `${box.left}px`, top: `${box.top}px`,
+                                    width: `${box.width}px`, height: `${box.height}px` });
+      [canvas.width, canvas.height] = [box.canvasWidth, box.canvasHeight];
+      const offscreen = canvas.transferControlToOffscreen();
+      const source = `onmessage = ({ data: { canvas, ms, seconds } }) => {
+        const context = canvas.getContext('2d'), square = new ImageData(20, 20);
+        square.data.fill(255);
+        let x = 0;
+        const drawing = setInterval(() => context.putImageData(square, x = (x + 3) % (canvas.width - 20), 100), ms);
+        setTimeout(() => { clearInterval(drawing); postMessage(0); }, seconds * 1000);
+      };`;
+      const worker = new Worker(URL.createObjectURL(new Blob([source], { type: 'text/javascript' })));
+      worker.onmessage = () => resolve();
+      worker.postMessage({ canvas: offscreen, ms, seconds }, [offscreen]);
+    }), [canvasBox, intervalMs, kQuietSeconds]))).share;
+  } finally {
+    await page.close();
+  }
+}
+
 const program = builtIn(webDir);
 const wasm = readFileSync(join(webDir, program.wasm));
 const server = await serve(webDir, 0);
 const address = `http://127.0.0.1:${server.address().port}/`;
+const windowFigure = windowBench ? windowShare() : null;
 const browser = await launchChromium();
 try {
   console.log('web page in headless Chromium, default pace; CPU of all of Chromium\'s processes from /proc\n');
@@ -132,8 +229,9 @@ try {
     await page.addInitScript(instrument);
 
     // The same browser showing a blank page: what the figures at rest are above.
+    // (Once the new context's own start-up work is done.)
     await page.goto('about:blank');
-    await page.waitForTimeout(1000);
+    await page.waitForTimeout(3000);
     const blank = (await cpuShare(quietly(page))).share;
 
     // The time from each key to the first picture drawn after it.
@@ -179,6 +277,18 @@ try {
                 `pixels a CSS pixel): the prism at 速い, 狭い, 高い in ${sweep.wall.toFixed(1)} s, ` +
                 `${frames} frames drawn (${(frames / sweep.wall).toFixed(1)} a second)`);
     report('Chromium CPU while the prism is drawn', sweep.share, '% core', 5, 'lower', 2);
+    if (windowFigure !== null)
+      beside('the window, the same sweep (its process)', windowFigure, '% core', 'its own bench\'s target ≤ 1.5 % core', 2);
+    else console.log('  the window, the same sweep: not measured (give the window\'s bench)');
+    // The page's canvas: its place in CSS pixels, its size the largest whole factor of the picture.
+    const canvasBox = await page.evaluate(() => {
+      const { left, top, width, height } = document.getElementById('screen').getBoundingClientRect();
+      const factor = Math.max(1, Math.floor(Math.min(width * devicePixelRatio / 640, height * devicePixelRatio / 400)));
+      return { left, top, width, height, canvasWidth: 640 * factor, canvasHeight: 400 * factor };
+    });
+    beside(`a bare ${canvasBox.canvasWidth} x ${canvasBox.canvasHeight} canvas drawn as often from a worker`,
+           await bareCanvasShare(context, canvasBox, 1000 * sweep.wall / frames), '% core', 'Chromium\'s own cost of the frames');
+    console.log(`  where the page's went: ${sweep.byRole.map(([role, share]) => `${role} ${share.toFixed(1)} %`).join(', ')}`);
 
     // At a key wait, once the browser's optimising compiler is done with the
     // program's code (about a second of background work after a load).
