@@ -72,13 +72,14 @@ function startProgram(canvas, port, search, languages, wasm) {
   let state = 'starting';
   let framesDrawn = 0;
 
-  // The program's picture, at the size the program opens it with.  The
-  // canvas holds it at the largest whole factor that the screen's device
-  // pixels hold, drawn with nearest neighbour and only where it changed; the
+  // The program's picture, at the size the program opens it with, held by
+  // pictureCanvas as the program presents it.  The canvas on the screen
+  // holds it at the largest whole factor that the screen's device pixels
+  // hold, drawn with nearest neighbour and only where it changed; the
   // browser scales the canvas the rest of the way smoothly, so the picture
   // stays sharp and a frame costs only its changed box, whatever the size of
   // the screen.
-  let picture = null, pictureCanvas = null, pictureContext = null;
+  let pictureCanvas = null, pictureContext = null;
   let screenSize = null;      // the screen's size in device pixels, as the page tells it
   let whole = 1;              // the canvas's factor
   let changed = null;         // the box of the picture not yet drawn on the screen
@@ -92,14 +93,15 @@ function startProgram(canvas, port, search, languages, wasm) {
   }
 
   function resize() {
-    if (!picture || !screenSize) return;
-    const factor = Math.max(1, Math.min(Math.floor(screenSize[0] / picture.width), Math.floor(screenSize[1] / picture.height)));
-    if (factor === whole && canvas.width === picture.width * factor) return;
+    if (!pictureCanvas || !screenSize) return;
+    const width = pictureCanvas.width, height = pictureCanvas.height;
+    const factor = Math.max(1, Math.min(Math.floor(screenSize[0] / width), Math.floor(screenSize[1] / height)));
+    if (factor === whole && canvas.width === width * factor) return;
     whole = factor;
-    canvas.width = picture.width * whole;
-    canvas.height = picture.height * whole;
+    canvas.width = width * whole;
+    canvas.height = height * whole;
     context.imageSmoothingEnabled = false;
-    context.drawImage(pictureCanvas, 0, 0, canvas.width, canvas.height);
+    if (framesDrawn) context.drawImage(pictureCanvas, 0, 0, canvas.width, canvas.height);
   }
 
   let chosenPace = null;      // a pace chosen and not yet taken
@@ -130,7 +132,6 @@ function startProgram(canvas, port, search, languages, wasm) {
   // (No destructuring here: the web build's minifier of this script does not know it.)
   function draw() {
     const box = changed, width = box.right - box.left, height = box.bottom - box.top;
-    pictureContext.putImageData(picture, 0, 0, box.left, box.top, width, height);
     context.drawImage(pictureCanvas, box.left, box.top, width, height,
                       box.left * whole, box.top * whole, width * whole, height * whole);
     changed = null;
@@ -147,7 +148,6 @@ function startProgram(canvas, port, search, languages, wasm) {
 
   self.soridoraProgram = {
     openPicture(width, height) {
-      picture = new ImageData(width, height);
       pictureCanvas = offscreen(width, height);
       pictureContext = pictureCanvas.getContext('2d');
       tell({ pictureSize: [width, height] });
@@ -175,9 +175,10 @@ function startProgram(canvas, port, search, languages, wasm) {
         else timer = setTimeout(done, milliseconds);
       });
     },
+    // rgba: the changed box's pixels, in the program's memory, put as they are.
     present(rgba, left, top, width, height) {
-      for (let y = 0; y < height; ++y)
-        picture.data.set(rgba.subarray(y * width * 4, (y + 1) * width * 4), ((top + y) * picture.width + left) * 4);
+      const box = new ImageData(new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length), width, height);
+      pictureContext.putImageData(box, left, top);
       if (!changed) {
         changed = { left, top, right: left + width, bottom: top + height };
         // The first picture after a frame or more without one (a key's answer)
