@@ -2,13 +2,16 @@
 // targets: a paced animation at every size the window is shown at (and the
 // solids of revolution beside it at scale 1), and
 // while it records a GIF, a key wait, the time from a key press to the
-// changed picture, start-up; the headless tours of every animation; and the
+// changed picture, start-up; the headless tours of every animation, each
+// with the time of its pauses' passes alone; and the
 // headless recordings: the prism's GIF and the album.  Each figure is printed beside its
 // target; the exit status is 1 when one is missed by more than the noise of
 // a shared machine.
 //
 //   soridora_bench            (make bench runs it under a virtual display)
 //   soridora_bench --prism-share   the window's CPU share for the prism's sweep alone
+//   soridora_bench --tour          the headless tours alone
+//   soridora_bench --recordings    the headless recordings alone
 #include <SDL.h>
 #include <fcntl.h>
 #include <spawn.h>
