@@ -106,8 +106,7 @@ try {
     ['right of the short caption 終了, under the longest', 30 * 8, 11 * 16 + 8, '3 Enter'],
   ]) {
     const { context, page } = await open(ipad);
-    await tapPicture(page, x, y);
-    await idle(page);
+    await within(10, `a tap on ${where}`, tapPicture(page, x, y).then(() => idle(page)));
     const expected = join(out, `tap-${keys.replace(' ', '-')}-headless.png`), actual = join(out, `tap-${x}-${y}.png`);
     check(await showsHeadless(page, { soridora, pngCompare, keys, expected, actual }), `a tap on ${where} chooses as ${keys}`);
     await context.close();
@@ -117,12 +116,14 @@ try {
   {
     const { context, page } = await open(devices[1]);
     check(await page.isVisible('#turn-hint'), 'an upright phone shows the hint to turn it');
-    await page.locator('#turn-hint').tap();
+    await within(10, 'the hint to turn the phone tapped', page.locator('#turn-hint').tap());
     check(!(await page.isVisible('#turn-hint')), 'a tap puts the hint away');
     await context.close();
     const turned = await open(devices[1]);
-    await turned.page.setViewportSize({ width: 727, height: 393 });
-    await turned.page.setViewportSize({ width: 393, height: 727 });
+    await within(10, 'the phone turned and back', (async () => {
+      await turned.page.setViewportSize({ width: 727, height: 393 });
+      await turned.page.setViewportSize({ width: 393, height: 727 });
+    })());
     check(!(await turned.page.isVisible('#turn-hint')), 'a phone turned once no longer shows the hint');
     await turned.context.close();
   }
@@ -131,10 +132,9 @@ try {
   {
     const { context, page } = await open(ipad);
     check(await page.isVisible('#touch-hint'), 'a first visit with touch says how to go on');
-    await page.locator('#keybar [data-token="Down"]').tap();
+    await within(10, 'the first press', page.locator('#keybar [data-token="Down"]').tap());
     check(!(await page.isVisible('#touch-hint')), 'the first press puts the line away');
-    await page.reload();
-    await idle(page);
+    await within(30, 'the next visit', page.reload().then(() => idle(page)));
     check(!(await page.isVisible('#touch-hint')), 'the next visit does not say it again');
     await context.close();
   }
@@ -145,23 +145,31 @@ try {
     // The prism at 遅い and ゆっくり: its base takes a second or two to draw.
     const { context, page } = await open(ipad);
     await typeKeys(page, '1 Enter 1 Enter 3 Enter 1 Enter 1');
-    await page.selectOption('#pace', '0.5');
-    await page.keyboard.press('Enter');
-    await page.waitForFunction(() => soridoraPage.state === 'running');
-    await page.locator('#help').tap();
+    await within(15, 'help: the prism started at ゆっくり', (async () => {
+      await page.selectOption('#pace', '0.5');
+      await page.keyboard.press('Enter');
+      await page.waitForFunction(() => soridoraPage.state === 'running');
+    })());
+    await within(10, 'help: its button tapped', page.locator('#help').tap());
     check(await page.isVisible('#help-sheet'), 'help: the sheet opens');
-    await page.waitForFunction(() => document.getElementById('pause').getAttribute('aria-pressed') === 'true');
+    const pauseShown = pressed => page.waitForFunction(
+        pressed => document.getElementById('pause').getAttribute('aria-pressed') === pressed, pressed, { timeout: 10000 })
+      .then(() => true, () => false);
+    check(await pauseShown('true'), 'help: the program pauses while it is open');
     const framesDrawn = () => page.evaluate(() => soridoraPage.drawn().then(drawn => drawn.framesDrawn));
     const drawn = await framesDrawn();
     await page.waitForTimeout(500);
     check(await framesDrawn() === drawn, 'help: nothing is drawn while it is open');
     await page.keyboard.press('Escape');
     check(!(await page.isVisible('#help-sheet')), 'help: Esc closes it');
-    await page.waitForFunction(() => document.getElementById('pause').getAttribute('aria-pressed') === 'false');
-    await page.waitForFunction(n => soridoraPage.drawn().then(now => now.framesDrawn > n), drawn);
-    check(true, 'help: the program goes on once it is closed');
-    await page.locator('#help').tap();
-    await page.touchscreen.tap(5, 5);
+    const goesOn = await pauseShown('false') &&
+      await page.waitForFunction(n => soridoraPage.drawn().then(now => now.framesDrawn > n), drawn, { timeout: 10000 })
+        .then(() => true, () => false);
+    check(goesOn, 'help: the program goes on once it is closed');
+    await within(10, 'help: opened again and a tap outside it', (async () => {
+      await page.locator('#help').tap();
+      await page.touchscreen.tap(5, 5);
+    })());
     check(!(await page.isVisible('#help-sheet')), 'help: a tap outside closes it');
     await context.close();
   }
