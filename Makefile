@@ -36,7 +36,7 @@ STORM_KEYS ?= 1000000
 # the ja_JP.UTF-8 locale where the machine lacks it.  The page compiles
 # giflib's own source, Debian's package of the version installed here
 # (dpkg-dev unpacks it, debian-archive-keyring checks the archive).
-RUN_PACKAGES := cmake make g++ libsdl2-dev libx11-dev libpng-dev libasound2-dev gettext libgif-dev libc-l10n
+RUN_PACKAGES := cmake make g++ libsdl2-dev libx11-dev libxext-dev libpng-dev libasound2-dev gettext libgif-dev libc-l10n
 WEB_PACKAGES := emscripten binaryen nodejs dpkg-dev debian-archive-keyring
 TEST_PACKAGES := $(RUN_PACKAGES) $(WEB_PACKAGES) libgtest-dev googletest \
                  xvfb openbox x11-utils xdotool imagemagick dpkg-dev desktop-file-utils groff-base chromium \

@@ -17,11 +17,12 @@ target_link_libraries(soridora_host PUBLIC soridora_settings soridora_files)
 target_compile_definitions(soridora_host PRIVATE SORIDORA_VERSION="${PROJECT_VERSION}")
 
 # The window backend, on SDL2; ALSA only to keep its error printing quiet, Xlib to look at the
-# X connection without SDL's loop and to put the picture on it without waiting for the server.
+# X connection without SDL's loop and to put the picture on it without waiting for the server, from
+# memory shared with it (Xext's MIT-SHM).
 soridora_library(soridora_window backends/sdl backends/sdl/capture.cpp backends/sdl/display_input.cpp
   backends/sdl/labels.cpp backends/sdl/sdl_keys.cpp backends/sdl/sharp_scale.cpp backends/sdl/signal_watch.cpp
   backends/sdl/sound.cpp backends/sdl/surface_presenter.cpp backends/sdl/window.cpp backends/sdl/window_picture.cpp)
-target_link_libraries(soridora_window PUBLIC soridora_backend_interface SDL2::SDL2 PRIVATE soridora_files ALSA::ALSA X11::X11)
+target_link_libraries(soridora_window PUBLIC soridora_backend_interface SDL2::SDL2 PRIVATE soridora_files ALSA::ALSA X11::X11 X11::Xext)
 # The sharp scaler's mixing of rows becomes vector code only at -O3: a third less time filling a screen.
 set_source_files_properties(backends/sdl/sharp_scale.cpp PROPERTIES COMPILE_OPTIONS -O3)
 

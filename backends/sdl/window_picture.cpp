@@ -22,7 +22,7 @@ int mark_scale(int window_height) { return std::max(1, (window_height + 799) / 8
 // The picture in the window's own pixel format, so that scaling it only mixes bytes.
 WindowPicture::WindowPicture(SDL_Window* window, int fixed_scale)
     : window_(window), presenter_(window), fixed_scale_(fixed_scale) {
-    const SDL_Surface* target = SDL_GetWindowSurface(window_);
+    const SDL_Surface* target = presenter_.surface();
     const Uint32 format = target && target->format->BytesPerPixel == 4 ? target->format->format
                                                                        : Uint32{SDL_PIXELFORMAT_ARGB8888};
     picture_ = make_surface(kScreenWidth, kScreenHeight, format);
@@ -91,7 +91,7 @@ void WindowPicture::fill_margins(SDL_Surface* canvas) const {
 // Draws a part of the picture (all of it, on black, when none is named) and
 // the marks over it into the window.
 void WindowPicture::show(std::optional<Box> part) {
-    SDL_Surface* target = SDL_GetWindowSurface(window_);
+    SDL_Surface* target = presenter_.surface();
     if (!target) return;
     if (!part || !scaler_ || target->w != target_width_ || target->h != target_height_) {
         placement_ = place_picture(target->w, target->h, fixed_scale_);
@@ -128,7 +128,7 @@ void WindowPicture::show(std::optional<Box> part) {
 
 // The marks changed: what lay under the old ones is drawn again, and the new ones over it.
 void WindowPicture::relabel() {
-    SDL_Surface* target = SDL_GetWindowSurface(window_);
+    SDL_Surface* target = presenter_.surface();
     if (!target || !scaler_ || label_.w == 0) return show(label_.w ? std::nullopt : std::optional<Box>(Box{}));
     SDL_Surface* drawn_on = canvas(target);
     SDL_FillRect(drawn_on, &label_, SDL_MapRGB(drawn_on->format, 0, 0, 0));
