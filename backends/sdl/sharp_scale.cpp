@@ -78,6 +78,12 @@ Box SharpScaler::target_of(const Box& box) const {
 
 namespace {
 
+// A narrow area's rows each lie on a page of their own, seldom still
+// cached: each row's first pixels are asked for this many rows ahead, so
+// that the waits for memory overlap instead of coming one after another.
+constexpr int kRowsAhead = 8;
+void prefetch_row(const std::uint32_t* row) { __builtin_prefetch(row, 1); }
+
 // Each 8-bit channel of a and b mixed, b weighing `weight` / 256.
 std::uint32_t mix(std::uint32_t a, std::uint32_t b, int weight) {
     if (weight == 0 || a == b) return a;
@@ -110,10 +116,16 @@ void SharpScaler::draw(const std::uint32_t* picture, int picture_stride, const B
     if (area.empty()) return;
     const std::size_t width = area.width();
     if (placement_.width == kScreenWidth && placement_.height == kScreenHeight) {  // the picture's own size: copies
-        for (int y = area.top; y < area.bottom; ++y)
+        for (int y = area.top; y < area.bottom; ++y) {
+            if (y + kRowsAhead < area.bottom) {
+                prefetch_row(target + std::size_t(y + kRowsAhead) * target_stride + area.left);
+                prefetch_row(picture + std::size_t(y + kRowsAhead - placement_.top) * picture_stride +
+                             (area.left - placement_.left));
+            }
             std::memcpy(target + std::size_t(y) * target_stride + area.left,
                         picture + std::size_t(y - placement_.top) * picture_stride + (area.left - placement_.left),
                         width * sizeof *target);
+        }
         return;
     }
     for (auto& row : across_)
@@ -134,6 +146,11 @@ void SharpScaler::draw(const std::uint32_t* picture, int picture_stride, const B
     };
     for (int y = area.top; y < area.bottom; ++y) {
         const Tap& row = rows_[y - placement_.top];
+        if (y + kRowsAhead < area.bottom) {
+            prefetch_row(target + std::size_t(y + kRowsAhead) * target_stride + area.left);
+            prefetch_row(picture + std::size_t(rows_[y + kRowsAhead - placement_.top].second) * picture_stride +
+                         columns_[area.left - placement_.left].first);
+        }
         std::uint32_t* out = target + std::size_t(y) * target_stride + area.left;
         const std::uint32_t* upper = across(row.first);
         if (row.weight == 0) {
