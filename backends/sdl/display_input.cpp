@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <utility>
 
 namespace soridora {
 
@@ -39,6 +40,7 @@ void DisplayInput::push(SDL_Event& event) {
 bool DisplayInput::pending() {
     if (!display_) return true;
     if (XQLength(static_cast<Display*>(display_)) > 0) return true;
+    if (std::exchange(looked_, false)) return readable_;  // as the wait just found it
     pollfd readable{descriptor_, POLLIN, 0};
     return ::poll(&readable, 1, 0) != 0;
 }
@@ -47,15 +49,21 @@ bool DisplayInput::wait(std::optional<std::chrono::nanoseconds> timeout) {
     if (!display_) return false;
     Display* display = static_cast<Display*>(display_);
     XFlush(display);  // what the window asked of the display goes before it sleeps
+    bool woken = false;
     if (XQLength(display) == 0 && SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 0) {
         pollfd ready[] = {{descriptor_, POLLIN, 0}, {woken_, POLLIN, 0}};
         const int milliseconds =
             timeout ? static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(*timeout).count()) : -1;
-        while (::poll(ready, 2, milliseconds) < 0 && errno == EINTR) {}
+        int result = 0;
+        while ((result = ::poll(ready, 2, milliseconds)) < 0 && errno == EINTR) {}
+        looked_ = result >= 0;
+        readable_ = ready[0].revents != 0;
+        woken = ready[1].revents != 0;
     }
+    // The wake-up taken, so that the next wait sleeps.
     std::uint64_t count = 0;
-    if (::read(woken_, &count, sizeof count) < 0) {
-        // no wake-up was asked for: the display has input, or the time passed
+    if (woken && ::read(woken_, &count, sizeof count) < 0) {
+        // none was there after all: nothing to take
     }
     return true;
 }

@@ -19,7 +19,8 @@ public:
     DisplayInput(const DisplayInput&) = delete;
     DisplayInput& operator=(const DisplayInput&) = delete;
 
-    // True where the display may have input that SDL has not taken in yet.
+    // True where the display may have input that SDL has not taken in yet;
+    // right after a wait, as the wait found it, with no look of its own.
     bool pending();
     // Blocks until the display has input, an event comes by push() or the
     // timeout passes (none: however long it takes).  False where the window
@@ -32,6 +33,8 @@ private:
     void* display_ = nullptr;  // the X connection, or none where the display is not X
     int descriptor_ = -1;      // its socket
     int woken_ = -1;           // an eventfd that wake() writes
+    bool looked_ = false;      // the last wait looked at the socket, and pending() has not asked since
+    bool readable_ = false;    // what that look found
 };
 
 }  // namespace soridora

@@ -2,7 +2,10 @@
 
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <X11/Xlibint.h>  // _XSend, for extensions' own requests
 #include <X11/Xutil.h>
+#undef min  // Xlibint.h's, which std::min would be taken for
+#undef max
 #include <X11/extensions/XShm.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
@@ -68,6 +71,15 @@ bool attach_refused = false;
 int on_attach_error(Display*, XErrorEvent*) {
     attach_refused = true;
     return 0;
+}
+
+// The requests made so far sent to the server, nothing read from it:
+// XFlush reads the connection twice as well, for what the server sent,
+// which the window's wait for events looks at anyway.
+void send_requests(Display* display) {
+    LockDisplay(display);
+    _XSend(display, nullptr, 0);
+    UnlockDisplay(display);
 }
 
 }  // namespace
@@ -195,7 +207,7 @@ bool SurfacePresenter::put_on_x11(SDL_Surface* surface, const SDL_Rect* rects, i
         else
             XPutImage(x11_->display, x11_->window, x11_->gc, &image, left, top, left, top, width, height);
     }
-    XFlush(x11_->display);
+    send_requests(x11_->display);
     return true;
 }
 

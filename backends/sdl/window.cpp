@@ -148,8 +148,7 @@ public:
         if (frame_until_ && (!timeout || *timeout > kFrameLook)) timeout = kFrameLook;
         SDL_Event event;
         bool arrived = false;
-        if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 0 && !input_->pending() &&
-            !input_->wait(timeout))
+        if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 0 && !input_->wait(timeout))
             arrived = timeout ? SDL_WaitEventTimeout(&event, static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(*timeout).count()))
                               : SDL_WaitEvent(&event);
         if (notice_until_ && Clock::now() >= *notice_until_) {
