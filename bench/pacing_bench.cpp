@@ -4,11 +4,12 @@
 // while it records a GIF, a key wait, the time from a key press to the
 // changed picture, start-up; the headless tours of every animation, each
 // with the time of its pauses' passes alone; and the
-// headless recordings: the prism's GIF and the album.  Each figure is printed beside its
-// target; the exit status is 1 when one is missed by more than the noise of
-// a shared machine.
+// headless recordings: the prism's GIF and the album.  Each figure that a
+// run may change is the median of several runs, printed beside its target;
+// the exit status is 1 when one is over it.
 //
 //   soridora_bench            (make bench runs it under a virtual display)
+//   soridora_bench --prism         the paced prism's figures alone, as when profiling them
 //   soridora_bench --prism-share   the window's CPU share for the prism's sweep alone
 //   soridora_bench --tour          the headless tours alone
 //   soridora_bench --recordings    the headless recordings alone
@@ -60,7 +61,7 @@ using namespace std::chrono;
 using namespace std::chrono_literals;
 
 constexpr auto kPassTime = kWindowPassTime;
-constexpr double kNoise = 0.25;  // a figure may miss its target by this share before the run fails
+constexpr int kRuns = 3;  // runs of each measurement in the window, whose figures are their medians
 int misses = 0;
 
 double cpu_ms() {
@@ -91,9 +92,9 @@ Span measure(F work) {
     return {duration<double, std::milli>(steady_clock::now() - start).count(), cpu_ms() - cpu, wake_ups() - woken};
 }
 
-// Prints a figure beside its upper bound and counts a miss beyond the noise.
+// Prints a figure beside its upper bound and counts a miss.
 void at_most(const std::string& what, double value, double target, const char* unit) {
-    const bool missed = value > target * (1 + kNoise);
+    const bool missed = value > target;
     std::printf("  %-44s %9.3f %-4s (target at most %g)%s\n", what.c_str(), value, unit, target,
                 missed ? "  MISSED" : "");
     misses += missed;
@@ -102,6 +103,14 @@ void at_most(const std::string& what, double value, double target, const char* u
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+// The median of `runs` figures measured one after another.
+template <class F>
+double median_of(int runs, F figure) {
+    std::vector<double> figures;
+    for (int run = 0; run < runs; ++run) figures.push_back(figure());
+    return median(figures);
 }
 
 // Clicks the window at `when` at point (x, y), from outside the program.
@@ -276,7 +285,11 @@ PacedFigures paced_run(const PacedSolid& solid, std::size_t drawn, const WindowO
     Trace trace;
     Runtime runtime(record ? static_cast<Backend&>(recording) : *window, trace, kPassTime);
     PsCLS();
-    for (int i = 0; i < 2000; ++i) PbCheckTrapMsg();  // the first frame is shown before measuring
+    // Before measuring, the first frame is shown, and the window manager has
+    // made the window fullscreen, which has it drawn whole at its new size.
+    PbCheckTrapMsg();
+    std::this_thread::sleep_for(300ms);
+    for (int i = 0; i < 2 * int(Pacer::kPassesPerLook); ++i) PbCheckTrapMsg();
     fast_narrow_high();
     press_keys_at(steady_clock::now(), solid.prompts);
     const std::uint64_t before = runtime.passes();
@@ -293,20 +306,20 @@ struct PacedTargets {
 };
 constexpr PacedTargets kPrismAtScale1{0.15, 40}, kPrismAt1920{0.2, 40}, kPrismAt3840{0.3, 40};
 
-// The medians of `runs` paced runs of an animation, beside their targets.
+// The medians of kRuns paced runs of an animation, beside their targets.
 // Returns the CPU's median share of wall, in per cent.
 double paced(const PacedSolid& solid, const char* where, const WindowOptions& options, PacedTargets targets,
-             int runs = 3, bool record = false) {
+             bool record = false) {
     const std::size_t drawn = lines_drawn(solid);
     std::vector<double> per_line, wake_ups, share, off;
-    for (int run = 0; run < runs; ++run) {
+    for (int run = 0; run < kRuns; ++run) {
         const PacedFigures figures = paced_run(solid, drawn, options, record);
         per_line.push_back(figures.cpu_per_line_ms);
         wake_ups.push_back(figures.wake_ups_per_second);
         share.push_back(figures.cpu_share);
         off.push_back(figures.wall_off);
     }
-    std::printf("%s at 速い, 狭い, 高い in the window, %s: %zu lines, median of %d\n", solid.name, where, drawn, runs);
+    std::printf("%s at 速い, 狭い, 高い in the window, %s: %zu lines, median of %d\n", solid.name, where, drawn, kRuns);
     at_most("CPU per drawn line", median(per_line), targets.cpu_per_line_ms, "ms");
     at_most("CPU, share of wall", median(share), 1.5, "%");
     at_most("main-thread wake-ups per second", median(wake_ups), targets.wake_ups_per_second, "/s");
@@ -315,17 +328,21 @@ double paced(const PacedSolid& solid, const char* where, const WindowOptions& op
 }
 
 // The window's CPU share of wall for the prism's sweep at scale 1, the
-// median of 3 runs, alone on a line: the page's bench prints it beside the
+// median of kRuns runs, alone on a line: the page's bench prints it beside the
 // page's figure for the same sweep.
 int print_prism_share() {
     const std::size_t drawn = lines_drawn(kPacedPrism);
     std::vector<double> share;
-    for (int run = 0; run < 3; ++run) share.push_back(paced_run(kPacedPrism, drawn, {1, title_icon()}, false).cpu_share);
+    for (int run = 0; run < kRuns; ++run)
+        share.push_back(paced_run(kPacedPrism, drawn, {1, title_icon()}, false).cpu_share);
     std::printf("%.3f\n", median(share));
     return 0;
 }
 
-void key_wait_and_response() {
+// A key wait of five seconds in the window, and then keys at key waits:
+// its CPU's share of wall, and the slowest of 20 presses to the picture they
+// change, which is shown before the program's next key wait blocks.
+std::pair<double, double> key_wait_and_response_run() {
     auto window = open_window({0, title_icon()});
     FrameWatch watch(*window);
     Trace trace;
@@ -334,13 +351,8 @@ void key_wait_and_response() {
     PsPRINT5(0, "a");
     press_keys_at(steady_clock::now() + 300ms);  // the window is up and shows its first frame
     PfINPUT241();
-    press_keys_at(steady_clock::now() + 10s);
+    press_keys_at(steady_clock::now() + 5s);
     const Span wait = measure([] { PfINPUT241(); });
-    std::printf("a key wait of %.0f ms in the window\n", wait.wall_ms);
-    at_most("CPU, share of wall", 100 * wait.cpu_ms / wait.wall_ms, 0.1, "%");
-
-    // A key at a key wait, then what the program draws in answer: the time
-    // until that is shown, which is before the program's next key wait blocks.
     double slowest = 0;
     for (int i = 0; i < 20; ++i) {
         const auto pressed = steady_clock::now() + 30ms;
@@ -351,11 +363,23 @@ void key_wait_and_response() {
         PfINPUT241();
         slowest = std::max(slowest, watch.ms_to_frame_after(pressed));
     }
-    at_most("key press to the changed picture, slowest of 20", slowest, 16.7, "ms");
+    return {100 * wait.cpu_ms / wait.wall_ms, slowest};
 }
 
-// Paused in the middle of an animation, for five seconds.
-void paused() {
+void key_wait_and_response() {
+    std::vector<double> shares, slowest;
+    for (int run = 0; run < kRuns; ++run) {
+        const auto [share, response] = key_wait_and_response_run();
+        shares.push_back(share);
+        slowest.push_back(response);
+    }
+    std::printf("a key wait of 5 s in the window, median of %d\n", kRuns);
+    at_most("CPU, share of wall", median(shares), 0.1, "%");
+    at_most("key press to the changed picture, slowest of 20", median(slowest), 16.7, "ms");
+}
+
+// Paused in the middle of an animation for five seconds: the CPU's share of wall.
+double paused_run() {
     auto window = open_window({0, title_icon()});
     Trace trace;
     Runtime runtime(*window, trace, kPassTime);
@@ -372,12 +396,18 @@ void paused() {
             for (int i = 0; i < 1000; ++i) PbCheckTrapMsg();
         }
     });
-    std::printf("paused in the window for %.0f ms\n", held.wall_ms);
-    at_most("CPU, share of wall", 100 * held.cpu_ms / held.wall_ms, 0.1, "%");
+    return 100 * held.cpu_ms / held.wall_ms;
 }
 
-// A click on an item of the main menu marks it at once: the time until that is shown.
-void tap_response() {
+void paused() {
+    const double share = median_of(kRuns, paused_run);
+    std::printf("paused in the window for 5 s, median of %d\n", kRuns);
+    at_most("CPU, share of wall", share, 0.1, "%");
+}
+
+// A click on an item of the main menu marks it at once: the slowest of 10
+// clicks to their marks shown.
+double tap_response_run() {
     auto window = open_window({1, title_icon()});
     FrameWatch watch(*window);
     const ChoiceListTaps taps;
@@ -396,6 +426,12 @@ void tap_response() {
         TITLEMENU();  // the tap gives the item's digit and Enter, so the list ends
         slowest = std::max(slowest, watch.ms_to_frame_after(tapped));
     }
+    return slowest;
+}
+
+void tap_response() {
+    const double slowest = median_of(kRuns, tap_response_run);
+    std::printf("taps in the window, median of %d\n", kRuns);
     at_most("tap on an item to its mark shown, slowest of 10", slowest, 16.7, "ms");
 }
 
@@ -513,18 +549,30 @@ std::optional<std::string> second_screen() {
     return name;
 }
 
+// The prism at scale 1, and filling each screen.
+void prism_figures() {
+    paced(kPacedPrism, "scale 1", {1, title_icon()}, kPrismAtScale1);
+    paced(kPacedPrism, "fullscreen, 1920 x 1080", {0, title_icon(), true}, kPrismAt1920);
+    if (const auto screen = second_screen()) {
+        const std::string first = std::getenv("DISPLAY");
+        ::setenv("DISPLAY", screen->c_str(), 1);
+        paced(kPacedPrism, "fullscreen, 3840 x 2160", {0, title_icon(), true}, kPrismAt3840);
+        ::setenv("DISPLAY", first.c_str(), 1);
+    }
+}
+
 void window_figures() {
     start_up();
     const double plain = paced(kPacedPrism, "scale 1", {1, title_icon()}, kPrismAtScale1);
     // The solids of revolution are held to the prism's targets.
-    for (const PacedSolid& solid : kPacedRevolved) paced(solid, "scale 1", {1, title_icon()}, kPrismAtScale1, 1);
-    const double recorded = paced(kPacedPrism, "scale 1, recording a GIF", {1, title_icon()}, kPrismAtScale1, 1, true);
+    for (const PacedSolid& solid : kPacedRevolved) paced(solid, "scale 1", {1, title_icon()}, kPrismAtScale1);
+    const double recorded = paced(kPacedPrism, "scale 1, recording a GIF", {1, title_icon()}, kPrismAtScale1, true);
     std::printf("recording a GIF in the window\n");
-    at_most("CPU beyond scale 1's, share of wall", std::max(0.0, recorded - plain), 1, "%");
-    const double whole = paced(kPacedPrism, "scale 2", {2, title_icon()}, kPrismAt1920, 1);
+    at_most("CPU beyond scale 1's, share of wall, of the medians", std::max(0.0, recorded - plain), 1, "%");
+    const double whole = paced(kPacedPrism, "scale 2", {2, title_icon()}, kPrismAt1920);
     const double filled = paced(kPacedPrism, "fullscreen, 1920 x 1080", {0, title_icon(), true}, kPrismAt1920);
     std::printf("filling the screen, sharp, against a whole factor\n");
-    at_most("CPU beyond scale 2's, share of wall", std::max(0.0, filled - whole), 1, "%");
+    at_most("CPU beyond scale 2's, share of wall, of the medians", std::max(0.0, filled - whole), 1, "%");
     if (const auto screen = second_screen()) {
         const std::string first = std::getenv("DISPLAY");
         ::setenv("DISPLAY", screen->c_str(), 1);
@@ -562,17 +610,16 @@ std::uintmax_t folder_bytes(const std::filesystem::path& folder) {
     return bytes;
 }
 
-// The album in each of its forms: its time (the fastest of 3) and size.
+// The album in each of its forms: its time (the median of 3) and size.
 void album_figures(const std::filesystem::path& dir) {
     std::printf("the album of every solid\n");
     const std::vector<std::pair<const char*, std::vector<std::string>>> forms{
         {"", {}}, {", --svg", {"--svg"}}, {", --zoom 2", {"--zoom", "2"}}, {", --svg --zoom 2", {"--svg", "--zoom", "2"}}};
     for (const auto& [name, options] : forms) {
-        double fastest = 1e9;
         std::vector<std::string> arguments{"--album", (dir / "album").string()};
         arguments.insert(arguments.end(), options.begin(), options.end());
-        for (int run = 0; run < 3; ++run) fastest = std::min(fastest, host_ms(arguments));
-        at_most(std::string("time") + name + ", fastest of 3", fastest, 1000, "ms");
+        at_most(std::string("time") + name + ", median of 3", median_of(3, [&] { return host_ms(arguments); }), 1000,
+                "ms");
         at_most(std::string("size") + name, double(folder_bytes(dir / "album")) / 1000, 3000, "KB");
     }
 }
@@ -621,13 +668,13 @@ void recording_figures() {
     const fs::path dir = fs::temp_directory_path() / ("soridora-bench-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const fs::path gif = dir / "prism.gif";
-    double fastest = 1e9;
-    for (int run = 0; run < 3; ++run)
-        fastest = std::min(fastest, host_ms({"--headless", "--solid", "prism", "--speed", "3", "--spacing", "1",
-                                             "--height", "3", "--keys", "a a a a a a", "--record", gif.string()}));
+    const double time = median_of(3, [&] {
+        return host_ms({"--headless", "--solid", "prism", "--speed", "3", "--spacing", "1", "--height", "3", "--keys",
+                        "a a a a a a", "--record", gif.string()});
+    });
     std::printf("headless recordings at the nominal pace of 10 us a pass\n");
     at_most("GIF of the prism at 遅い, 狭い, 高い: size", double(fs::file_size(gif)) / 1000, 400, "KB");
-    at_most("GIF of the prism at 遅い, 狭い, 高い: fastest of 3", fastest, 500, "ms");
+    at_most("GIF of the prism at 遅い, 狭い, 高い: median of 3", time, 500, "ms");
     album_figures(dir);
     gif_figures(dir);
     fs::remove_all(dir);
@@ -647,6 +694,10 @@ int main(int argc, char** argv) {
         }
     }
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    if (argc == 2 && std::string(argv[1]) == "--prism") {  // the paced prism's figures alone, to profile
+        soridora::prism_figures();
+        return soridora::misses ? 1 : 0;
+    }
     if (argc == 2 && std::string(argv[1]) == "--recordings") {  // the headless recordings' figures alone
         soridora::recording_figures();
         return soridora::misses ? 1 : 0;
