@@ -23,7 +23,7 @@
 //                  { beep: [frequency, seconds, fade, loudness] }
 //                  { icon: [rgba, width, height] }
 //                  { paused }                    the program's clock held or going
-//                  { spoken }                    the prompt or the highlighted item, at a key wait
+//                  { spoken }                    the item newly highlighted, or the prompt, at a key wait
 //                  { paceInForce }               the pace the program started at, as a factor
 //                  { picture: id, blob }         the picture asked for
 //                  { notice }                    a line to show for a while
