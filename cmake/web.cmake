@@ -48,10 +48,14 @@ add_library(soridora_page_messages OBJECT backends/web/page_messages.cpp ${CMAKE
 soridora_warnings(soridora_page_messages)
 target_link_libraries(soridora_page_messages PRIVATE soridora_page)
 target_link_libraries(soridora PRIVATE soridora_page_messages)
-# Size first, across the whole program: the page is downloaded every time
-# (-Oz with link-time optimisation: 212 KB against 234 KB at -O3).
-set(CMAKE_CXX_FLAGS_RELEASE "-Oz -flto -DNDEBUG")
-set(CMAKE_C_FLAGS_RELEASE "-Oz -flto -DNDEBUG")
+# Speed before size, across the whole program, with link-time optimisation:
+# the code runs first as V8's baseline compiler leaves it, and at -O2 the
+# program goes from main() to its first key wait in 30 ms rather than 38 at
+# -Oz (310 KiB, 130 KiB gzipped, against 288 and 123); -O3 is no faster
+# than -O2, -Os slower.  The page is downloaded once; the service worker
+# keeps it.
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -flto -DNDEBUG")
+set(CMAKE_C_FLAGS_RELEASE "-O2 -flto -DNDEBUG")
 
 # Asyncify lets key waits and pauses block while the browser goes on; the
 # program's stack at a wait is a few dozen frames deep.  Asyncify instruments
