@@ -6,11 +6,11 @@
 // to a CSS pixel); the frames drawn meanwhile; the time from a key press to
 // the changed picture; the time from navigation to the first key wait
 // (cold).  Beside the sweep's figure: the window's for the same sweep (run
-// by the window's bench, given as WINDOW_BENCH), a bare canvas drawing as
-// many frames a second from a worker in the same browser (what Chromium
-// itself costs a frame, whatever is drawn), and where the page's CPU went,
-// thread by thread.  Exits 1 when a figure misses its target by more than a
-// shared machine's noise.
+// by the window's bench, given as WINDOW_BENCH) and where the page's CPU
+// went, thread by thread; at the end of each device, a bare canvas drawing
+// as many frames a second from a worker in the same browser (what Chromium
+// itself costs a frame, whatever is drawn).  Exits 1 when a figure misses
+// its target by more than a shared machine's noise.
 //   node bench/page_bench.mjs WEB_DIR [WINDOW_BENCH]     (make bench runs it)
 import { spawnSync } from 'node:child_process';
 import { readFileSync, readdirSync } from 'node:fs';
@@ -29,6 +29,7 @@ const kColdRuns = 9;
 const kPollMs = 5;        // how often the benchmark looks for the picture after a key
 const kIdlePollMs = 50;   // and for a key wait: its looks cost the page's main thread too
 const kQuietSeconds = 8;
+const kSettleSeconds = 10;  // after the sweep, before the key wait is measured
 const kFrameMs = 1000 / 60;
 const kLookMs = 250;       // how often Chromium's threads are read while one is measured
 const toTitle = 'Enter Enter 1 Enter 1 Enter 3'.split(' ');  // prism, 速い, 狭い; 高い is the key that starts it
@@ -231,7 +232,7 @@ try {
     // The same browser showing a blank page: what the figures at rest are above.
     // (Once the new context's own start-up work is done.)
     await page.goto('about:blank');
-    await page.waitForTimeout(3000);
+    await page.waitForTimeout(5000);
     const blank = (await cpuShare(quietly(page))).share;
 
     // The time from each key to the first picture drawn after it.
@@ -286,13 +287,13 @@ try {
       const factor = Math.max(1, Math.floor(Math.min(width * devicePixelRatio / 640, height * devicePixelRatio / 400)));
       return { left, top, width, height, canvasWidth: 640 * factor, canvasHeight: 400 * factor };
     });
-    beside(`a bare ${canvasBox.canvasWidth} x ${canvasBox.canvasHeight} canvas drawn as often from a worker`,
-           await bareCanvasShare(context, canvasBox, 1000 * sweep.wall / frames), '% core', 'Chromium\'s own cost of the frames');
     console.log(`  where the page's went: ${sweep.byRole.map(([role, share]) => `${role} ${share.toFixed(1)} %`).join(', ')}`);
 
-    // At a key wait, once the browser's optimising compiler is done with the
-    // program's code (about a second of background work after a load).
-    await page.waitForTimeout(2000);
+    // At a key wait that lasts, as a pupil reads the prompt: once the
+    // browser's own work after the sweep is done (the optimising compiler's
+    // on the program's code, the collector's on the benchmark's reports,
+    // several seconds of it in the renderer's threads).
+    await page.waitForTimeout(kSettleSeconds * 1000);
     report(`Chromium CPU at a key wait, above a blank page (${blank.toFixed(2)} %)`,
            (await cpuShare(quietly(page))).share - blank, '% core', 0.5, 'lower', 0.5, 2);
 
@@ -309,9 +310,13 @@ try {
     await page.waitForTimeout(500);
     report(`Chromium CPU while paused, above a blank page`, (await cpuShare(quietly(page))).share - blank, '% core', 0.5,
            'lower', 0.5, 2);
+    // Beside the page paused, which costs next to nothing.
+    const bareShare = await bareCanvasShare(context, canvasBox, 1000 * sweep.wall / frames);
     await page.keyboard.press('Pause');
     report(`key press to changed picture (median of ${latencies.length})`, median(latencies), 'ms', kFrameMs, 'lower', 0);
     report('key press to changed picture (slowest)', Math.max(...latencies), 'ms', kFrameMs, 'lower', kFrameMs);
+    beside(`the sweep's frames on a bare ${canvasBox.canvasWidth} x ${canvasBox.canvasHeight} canvas from a worker`,
+           bareShare, '% core', 'Chromium\'s own cost of the frames, beside the sweep\'s');
     await context.close();
   }
 
