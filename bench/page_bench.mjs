@@ -190,7 +190,7 @@ async function bareCanvasShare(context, canvasBox, intervalMs) {
   const page = await context.newPage();
   try {
     await page.setContent('<body style="margin:0; background:#000"><canvas></canvas></body>');
-    return (await cpuShare(() => page.evaluate(([box, ms, seconds]) => new Promise(resolve => {
+    return (await cpuShare(() => page.evaluate(([box, ms, seconds]) => new Promise((resolve, reject) => {
       const canvas = document.querySelector('canvas');
       Object.assign(canvas.style, { position: 'absolute', left: `${box.left}px`, top: `${box.top}px`,
                                     width: `${box.width}px`, height: `${box.height}px` });
@@ -205,6 +205,8 @@ async function bareCanvasShare(context, canvasBox, intervalMs) {
       };`;
       const worker = new Worker(URL.createObjectURL(new Blob([source], { type: 'text/javascript' })));
       worker.onmessage = () => resolve();
+      worker.onerror = event => reject(new Error(`the bare canvas's worker: ${event.message}`));
+      setTimeout(() => reject(new Error('the bare canvas\'s worker gave no answer')), (seconds + 10) * 1000);
       worker.postMessage({ canvas: offscreen, ms, seconds }, [offscreen]);
     }), [canvasBox, intervalMs, kQuietSeconds]))).share;
   } finally {
