@@ -9,7 +9,8 @@
 // the exit status is 1 when one is over it.
 //
 //   soridora_bench            (make bench runs it under a virtual display)
-//   soridora_bench --prism         the paced prism's figures alone, as when profiling them
+//   soridora_bench --prism         the paced prism's figures alone (scale 1, recording, filling each
+//                                  screen), as when profiling them
 //   soridora_bench --prism-share   the window's CPU share for the prism's sweep alone
 //   soridora_bench --tour          the headless tours alone
 //   soridora_bench --recordings    the headless recordings alone
@@ -549,9 +550,10 @@ std::optional<std::string> second_screen() {
     return name;
 }
 
-// The prism at scale 1, and filling each screen.
+// The prism at scale 1, recording or not, and filling each screen.
 void prism_figures() {
     paced(kPacedPrism, "scale 1", {1, title_icon()}, kPrismAtScale1);
+    paced(kPacedPrism, "scale 1, recording a GIF", {1, title_icon()}, kPrismAtScale1, true);
     paced(kPacedPrism, "fullscreen, 1920 x 1080", {0, title_icon(), true}, kPrismAt1920);
     if (const auto screen = second_screen()) {
         const std::string first = std::getenv("DISPLAY");
