@@ -25,6 +25,7 @@ struct Reading {
     Settings settings;
     DirectStart start;
     std::string solid_given;       // --solid's value as given, for messages
+    std::vector<const SolidEntry*> solids_meant;  // what --solid's value can mean, settled with the lesson
     bool list_item_given = false;  // --speed, --spacing or --height
 };
 
@@ -159,21 +160,13 @@ const std::vector<Option>& options() {
          lesson_lines},
         {"solid", "NAME", kEverywhere, N_("start at that solid, one of\n%swith"), false,
          [](Reading& reading, const std::string&, const std::string& value) -> Result<void> {
-             const std::vector<const SolidEntry*> named = solids_named(value);
+             std::vector<const SolidEntry*> named = solids_named(value);
              if (named.empty())
                  return Error{formatted(gettext("unknown solid '%s' (the solids are %s)"), shown_value(value).c_str(),
                                         joined_names(solid_catalogue()).c_str())};
-             if (named.size() > 1) {
-                 std::string choices;
-                 for (const SolidEntry* solid : named)
-                     choices += formatted("%s%s (%s)", choices.empty() ? "" : ", ", std::string(solid->name).c_str(),
-                                          std::string(solid->japanese).c_str());
-                 // TRANSLATORS: a menu item's caption (円柱), then the names of the solids it could be, each with its full Japanese name.
-                 return Error{formatted(gettext("'%s' is an item of several menus: give one of %s"),
-                                        value.c_str(), choices.c_str())};
-             }
              reading.start.solid = named.front()->name;
              reading.solid_given = value;
+             reading.solids_meant = std::move(named);
              return {};
          },
          solid_lines},
@@ -383,6 +376,27 @@ std::vector<Pair> address_pairs(std::string_view query) {
     return pairs;
 }
 
+// A caption several menus show (円柱) means the one of them in the lesson
+// given, where that lesson has one; else it is refused with the names that
+// are each solid's alone.
+Result<void> settle_solid(Reading& reading) {
+    std::vector<const SolidEntry*> meant = reading.solids_meant;
+    if (meant.size() <= 1) return {};
+    std::erase_if(meant, [&](const SolidEntry* solid) { return solid->lesson != reading.settings.lesson; });
+    if (meant.size() == 1) {
+        reading.start.solid = meant.front()->name;
+        return {};
+    }
+    if (meant.empty()) meant = reading.solids_meant;
+    std::string choices;
+    for (const SolidEntry* solid : meant)
+        choices += formatted("%s%s (%s)", choices.empty() ? "" : ", ", std::string(solid->name).c_str(),
+                             std::string(solid->japanese).c_str());
+    // TRANSLATORS: a menu item's caption (円柱), then the names of the solids it could be, each with its full Japanese name.
+    return Error{formatted(gettext("'%s' is an item of several menus: give one of %s"), reading.solid_given.c_str(),
+                           choices.c_str())};
+}
+
 Result<Settings> read_settings(const std::vector<Pair>& pairs, Source source) {
     Reading reading;
     Names given;
@@ -400,6 +414,7 @@ Result<Settings> read_settings(const std::vector<Pair>& pairs, Source source) {
         given.push_back(option->name);
         if (const Result<void> read = option->read(reading, name, pair.value.value_or("")); !read) return read.error();
     }
+    if (const Result<void> settled = settle_solid(reading); !settled) return settled.error();
     if (!reading.start.solid.empty()) reading.settings.start = reading.start;
     if (const Result<void> together = check_together(reading, given, source); !together) return together.error();
     return reading.settings;

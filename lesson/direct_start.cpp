@@ -5,8 +5,6 @@
 
 namespace soridora {
 
-bool is_solid(std::string_view name) { return find_solid(name) != nullptr; }
-
 void (*lesson_start(const DirectStart& start))() {
     const SolidEntry* solid = find_solid(start.solid);
     return solid ? lesson_start(solid->lesson) : nullptr;

@@ -16,9 +16,6 @@ struct DirectStart {
     int speed = 2, spacing = 2, height = 2;  // 1 to 3: the items of the settings' lists
 };
 
-// Whether find_solid knows the name.
-bool is_solid(std::string_view name);
-
 // The start of the lesson that holds the solid; none for a name that is no solid's.
 void (*lesson_start(const DirectStart& start))();
 

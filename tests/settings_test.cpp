@@ -62,6 +62,11 @@ TEST(SettingsReader, BothSourcesGiveTheSameSettings) {
         {{{"solid", "円柱（底面の移動）"}}, [](const Settings& s) { EXPECT_EQ(s.start->solid, "lifted-cylinder"); }},
         {{{"solid", "角すい"}}, [](const Settings& s) { EXPECT_EQ(s.start->solid, "pyramid"); }},
         {{{"solid", "球"}}, [](const Settings& s) { EXPECT_EQ(s.start->solid, "revolved-sphere"); }},
+        // A caption several menus show, where the lesson given has one of them, before or after it.
+        {{{"lesson", "回転体"}, {"solid", "円すい"}}, [](const Settings& s) { EXPECT_EQ(s.start->solid, "revolved-cone"); }},
+        {{{"solid", "円柱"}, {"lesson", "revolution"}},
+         [](const Settings& s) { EXPECT_EQ(s.start->solid, "revolved-cylinder"); }},
+        {{{"lesson", "motion"}, {"solid", "円すい"}}, [](const Settings& s) { EXPECT_EQ(s.start->solid, "cone"); }},
         // The lesson opened: --lesson's, or the one that holds --solid's solid; none asked, the program's own.
         {{}, [](const Settings& s) { EXPECT_EQ(lesson_start(s), nullptr); }},
         {{{"lesson", "Revolution"}},
@@ -113,6 +118,13 @@ TEST(SettingsReader, BothSourcesRefuseTheSameValuesNamingTheirOwnOptions) {
          "'円すい' is an item of several menus: give one of cone (円すい（母線の移動）), revolved-cone (円すい（回転体）)",
          "'円すい' is an item of several menus: give one of cone (円すい（母線の移動）), revolved-cone (円すい（回転体）)"},
         {{{"solid", "角柱"}}, "'角柱' is an item of several menus: give one of prism (", "'角柱' is an item of several menus"},
+        // Two in the lesson given: those two; none in it: all of them.
+        {{{"lesson", "motion"}, {"solid", "円柱"}},
+         "'円柱' is an item of several menus: give one of cylinder (円柱（母線の移動）), lifted-cylinder (円柱（底面の移動）)",
+         "'円柱' is an item of several menus: give one of cylinder (円柱（母線の移動）), lifted-cylinder (円柱（底面の移動）)"},
+        {{{"solid", "角柱"}, {"lesson", "revolution"}},
+         "'角柱' is an item of several menus: give one of prism (角柱（母線の移動）), lifted-prism (",
+         "'角柱' is an item of several menus: give one of prism (角柱（母線の移動）), lifted-prism ("},
         {{{"solid", "cone"}, {"speed", "4"}}, "--speed takes 1, 2 or 3, not '4'", "speed takes 1, 2 or 3, not '4'"},
         {{{"solid", "cone"}, {"speed", "9"}}, "--speed takes 1, 2 or 3, not '9'", "speed takes 1, 2 or 3, not '9'"},
         {{{"solid", "cone"}, {"spacing", " 1"}}, "--spacing takes 1, 2 or 3, not ' 1'", "spacing takes 1, 2 or 3, not ' 1'"},
