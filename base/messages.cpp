@@ -42,7 +42,7 @@ MessageLanguage message_language(std::string_view preferred) {
         if (is("ja")) return MessageLanguage::Japanese;
         if (is("en")) return MessageLanguage::English;
     }
-    return MessageLanguage::English;
+    return MessageLanguage::Japanese;
 }
 
 void say(std::string_view text) {

@@ -27,8 +27,8 @@ enum class MessageLanguage { English, Japanese };
 
 // The language to say the messages in for a user's languages, most wanted
 // first, as BCP 47 tags separated by commas ("ja-JP,en-US", a browser's
-// navigator.languages): the first that is English or Japanese; English where
-// none is.
+// navigator.languages): the first that is English or Japanese; Japanese, the
+// page's own language, where none is.
 MessageLanguage message_language(std::string_view preferred);
 
 // `format` with its values filled in as printf would.

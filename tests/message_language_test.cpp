@@ -16,9 +16,9 @@ TEST(MessageLanguage, TheFirstLanguageOfTheMessagesThatTheUserWants) {
         {"ja-JP", kJapanese},       {"ja", kJapanese},           {"JA-jp", kJapanese},
         {"ja_JP", kJapanese},       {"ja-JP,en-US", kJapanese},  {"en-US", kEnglish},
         {"en-US,ja-JP", kEnglish},  {"en", kEnglish},            {"de-DE,ja", kJapanese},
-        {"ko,zh-CN,ja-JP", kJapanese}, {"fr,en-GB,ja", kEnglish}, {"de-DE", kEnglish},
-        {"", kEnglish},             {",", kEnglish},             {"jav,ja", kJapanese},
-        {"jan", kEnglish},          {"eng-US,ja", kJapanese},        {"x-ja,ja", kJapanese},
+        {"ko,zh-CN,ja-JP", kJapanese}, {"fr,en-GB,ja", kEnglish}, {"de-DE", kJapanese},
+        {"", kJapanese},             {",", kJapanese},             {"jav,ja", kJapanese},
+        {"jan,en", kEnglish},         {"eng-US,ja", kJapanese},        {"x-ja,ja", kJapanese},
     };
     for (const auto& c : cases) EXPECT_EQ(message_language(c.preferred), c.language) << c.preferred;
 }

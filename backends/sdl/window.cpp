@@ -120,11 +120,11 @@ public:
         if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
             frame_interval_ = std::chrono::nanoseconds(1'000'000'000 / mode.refresh_rate);
         deadline_.finish();
-        up_ = true;
+        set_up(true);
         Sound::open();
     }
 
-    ~WindowBackend() override { up_ = false; }
+    ~WindowBackend() override { set_up(false); }
 
     // What the display has for the window, taken in only where it has something.
     void gather_events(EventSink& sink) override {
@@ -337,9 +337,17 @@ private:
     // thousand lines, a good part of the start) unless the user names one.
     const bool no_compose_table_ = ::setenv("XCOMPOSEFILE", "/dev/null", 0) == 0;
     // A termination signal closes the window as its close button does; one
-    // that comes while the window is not up yet ends the program at once.
-    std::atomic<bool> up_ = false;
+    // that comes while the window is not up yet, or is being taken down,
+    // ends the program at once.  The lock keeps the window up while the
+    // signal's close request is pushed.
+    void set_up(bool up) {
+        const std::lock_guard lock(up_lock_);
+        up_ = up;
+    }
+    std::mutex up_lock_;
+    bool up_ = false;
     SignalWatch close_on_signal_{[this] {
+        const std::lock_guard lock(up_lock_);
         if (!up_) return false;
         SDL_Event quit{};
         quit.type = SDL_QUIT;
