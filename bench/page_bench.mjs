@@ -1,7 +1,7 @@
 // Measures the web page in headless Chromium and prints each figure beside
 // its target: the download; the CPU of all of Chromium's processes and
-// threads (read from /proc) while the prism is drawn at 速い, 狭い, 高い, at a
-// key wait and while paused, each of the last two less the same browser
+// threads (read from /proc) while the prism is drawn at 速い, 狭い, 高い (the
+// median of three sweeps), at a key wait and while paused, each of the last two less the same browser
 // showing a blank page, on a desktop and on an emulated iPad (2 device pixels
 // to a CSS pixel); the frames drawn meanwhile; the time from a key press to
 // the changed picture; the time from navigation to the first key wait
@@ -30,6 +30,7 @@ const kPollMs = 5;        // how often the benchmark looks for the picture after
 const kIdlePollMs = 50;   // and for a key wait: its looks cost the page's main thread too
 const kQuietSeconds = 8;
 const kSettleSeconds = 10;  // after the sweep, before the key wait is measured
+const kSweeps = 3;
 const kFrameMs = 1000 / 60;
 const kLookMs = 250;       // how often Chromium's threads are read while one is measured
 const toTitle = 'Enter Enter 1 Enter 1 Enter 3'.split(' ');  // prism, 速い, 狭い; 高い is the key that starts it
@@ -258,28 +259,34 @@ try {
       }
     };
 
-    // The prism from the title, each prompt answered as soon as it is shown.
+    // The prism from the title, each prompt answered as soon as it is shown,
+    // kSweeps times (back from its last prompt to the menu and the prism's
+    // settings between them); the sweep of the median CPU is the one told.
     await page.goto(address);
     await idle(page);
-    for (const key of toTitle) {
-      await pressAndMeasure(key);
-      await idle(page);
-    }
-    const before = await drawn(page);
     const untilWaiting = () => page.evaluate(() => soridoraBench.untilWaiting());
-    const sweep = await cpuShare(async () => {
-      await pressAndMeasure('Enter');
-      for (let prompt = 0; prompt < kPrismPrompts; prompt++) {
-        await untilWaiting();
-        await pressAndMeasure('Enter');
+    const sweeps = [];
+    for (let run = 0; run < kSweeps; run++) {
+      for (const key of run ? toTitle.slice(1) : toTitle) {
+        await pressAndMeasure(key);
+        await idle(page);
       }
-      await untilWaiting();
-    });
-    const frames = (await drawn(page)).framesDrawn - before.framesDrawn;
+      const before = await drawn(page);
+      const sweep = await cpuShare(async () => {
+        await pressAndMeasure('Enter');
+        for (let prompt = 0; prompt < kPrismPrompts; prompt++) {
+          await untilWaiting();
+          await pressAndMeasure('Enter');
+        }
+        await untilWaiting();
+      });
+      sweeps.push({ ...sweep, frames: (await drawn(page)).framesDrawn - before.framesDrawn });
+    }
+    const sweep = [...sweeps].sort((a, b) => a.share - b.share)[Math.floor(kSweeps / 2)], { frames } = sweep;
     console.log(`\n${device.name} (${device.viewport.width} x ${device.viewport.height}, ${device.deviceScaleFactor} device ` +
                 `pixels a CSS pixel): the prism at 速い, 狭い, 高い in ${sweep.wall.toFixed(1)} s, ` +
                 `${frames} frames drawn (${(frames / sweep.wall).toFixed(1)} a second)`);
-    report('Chromium CPU while the prism is drawn', sweep.share, '% core', 5, 'lower', 2);
+    report(`Chromium CPU while the prism is drawn (median of ${kSweeps})`, sweep.share, '% core', 5, 'lower', 2);
     if (windowFigure !== null)
       beside('the window, the same sweep (its process)', windowFigure, '% core', 'its own bench\'s target ≤ 1.5 % core', 2);
     else console.log('  the window, the same sweep: not measured (give the window\'s bench)');
