@@ -6,7 +6,7 @@
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { serve } from '../../tools/serve.mjs';
-import { failures, idle, launchChromium, pageTestArguments, showsHeadless } from './browser.mjs';
+import { failures, idle, launchChromium, pageTestArguments, showsHeadless, within } from './browser.mjs';
 
 const { webDir, soridora, pngCompare, out } = pageTestArguments('storm.mjs');
 const { check, status } = failures();
@@ -53,7 +53,7 @@ async function memoryReader(cdp) {
     const id = ++asked;
     const answered = new Promise(resolve => answers.set(id, resolve));
     await cdp.send('Target.sendMessageToTarget', { sessionId: worker, message: JSON.stringify({ id, method, params }) });
-    const { result, error } = await within(`the worker's ${method}`, answered);
+    const { result, error } = await within(10, `the worker's ${method}`, answered);
     if (error) throw new Error(`the worker's ${method}: ${error.message}`);
     return result;
   };
@@ -118,10 +118,6 @@ const address = `http://127.0.0.1:${server.address().port}/`;
 const browser = await launchChromium();
 const ipad = { viewport: { width: 1024, height: 768 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
 
-// Each step within its own time, named when it gives no answer.
-const within = (what, promise, ms = 10000) => Promise.race([
-  promise, new Promise((_, failed) => setTimeout(() => failed(new Error(`${what}: no answer within ${ms} ms`)), ms))]);
-
 try {
   // The picture button downloads the program's picture, named as the window names its pictures.
   {
@@ -165,7 +161,7 @@ try {
   const readings = [];
   let ends = 0, loadedAt = 0;
   const read = async i => readings.push({ load: ends, action: i, sinceLoad: i - loadedAt,
-                                          ...await within(`memory after ${i} actions`, memory(), 20000) });
+                                          ...await within(20, `memory after ${i} actions`, memory()) });
   await read(0);
   for (let i = 1; i <= kActions || (measuredActions(readings) < kMeasuredActions && i <= kActions + 2000); ++i) {
     if (await page.evaluate(() => soridoraPage.state === 'ended')) {
@@ -176,7 +172,7 @@ try {
     }
     const where = random() < 0.3 ? boxes[Math.floor(random() * boxes.length)] : { x: random() * 1024, y: random() * 768 };
     // The lift is sent with the touch: each waits for a frame, and both in one frame are still a tap.
-    await within(`action ${i}`, Promise.all([
+    await within(10, `action ${i}`, Promise.all([
       cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [where] }),
       cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] })]));
     if (i % kReadingEvery === 0) await read(i);
