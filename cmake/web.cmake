@@ -68,16 +68,15 @@ set(asyncify_never_waits
   "operator new*" "__cxxabiv1::*" "__cxa_*" "__dynamic_cast"
   "strtof" "snprintf" "printf_core" "__vfprintf_internal" "fmt_fp" "out" "pad" "scanexp" "__shgetc"
   "std::__2::basic_*"
-  "std::__2::ios_base*" "std::__2::__hash*" "std::__2::unordered_map*" "std::__2::__next_prime*"
-  "std::__2::vector*" "std::__2::__vector_base*" "std::__2::__split_buffer*" "std::__2::allocator*"
+  "std::__2::ios_base*" "std::__2::__next_prime*"
+  "std::__2::vector*" "std::__2::__vector_base*" "std::__2::__split_buffer*"
   "std::__2::to_string*" "std::__2::__throw*" "std::__2::system_error*" "std::__2::*error_category*"
   "std::__2::__libcpp_refstring*" "std::logic_error*" "std::runtime_error*" "std::length_error*"
   "std::out_of_range*" "std::overflow_error*" "std::terminate*"
   # The screen model, the trace and the key queue: they draw, write and queue.
-  "soridora::Trace::*" "soridora::Screen::*" "soridora::Surface::*" "soridora::TextGrid::*"
-  "soridora::IndexedImage::*" "soridora::KeyQueue::*"
-  # The record button's GIF, and giflib under it.
-  "soridora::GifRecording::*" "soridora::Look::*" "EGif*" "Gif*" "_ClearHashTable")
+  "soridora::Trace::*" "soridora::Screen::*" "soridora::Surface::*" "soridora::KeyQueue::*"
+  # The record button's GIF, and giflib around its codes.
+  "soridora::GifRecording::*" "soridora::Look::*" "EGif*")
 list(JOIN asyncify_never_waits "\n" asyncify_never_waits)
 file(WRITE ${CMAKE_BINARY_DIR}/asyncify-never-waits.txt "${asyncify_never_waits}\n")
 target_link_options(soridora PRIVATE
