@@ -1,7 +1,8 @@
-// What a screen reader says when the program waits for a key: the item that
-// became highlighted where the screen has a choice list (not every item still
-// highlighted from the lists before it), else the text on the screen (a
-// prompt).  Marks that a reader would say as noise are said as the words they
+// What a screen reader says when the program waits for a key: where the
+// screen has a choice list, the text beside its items that was not there at
+// the key wait before (the prompt, the heading of the list just drawn), then
+// the item that became highlighted (not every item still highlighted from the
+// lists before it); else the text on the screen (a prompt).  Marks that a reader would say as noise are said as the words they
 // stand for, or left out.  In UTF-8.
 #pragma once
 
@@ -14,19 +15,22 @@ namespace soridora {
 
 class SpokenText {
 public:
-    // What to say at this key wait: the highlighted items that were not
-    // highlighted at the one before, else the screen's text; nothing where
-    // the highlighted items are those of the key wait before.
+    // What to say at this key wait: the text beside the lists and the
+    // highlighted items that were not so at the one before, else the
+    // screen's text; nothing at a list where neither changed.
     std::string at_key_wait(const TextGrid& text);
 
 private:
-    struct Item {
+    struct Run {
         int row;
         int column;
         std::string text;
-        bool operator==(const Item&) const = default;
+        bool operator==(const Run&) const = default;
     };
-    std::vector<Item> highlighted_;  // at the key wait before
+    static std::vector<Run> beside_lists(const TextGrid& text);
+
+    std::vector<Run> highlighted_;  // at the key wait before
+    std::vector<Run> beside_;       // the text beside the lists at the key wait before
 };
 
 }  // namespace soridora

@@ -1,5 +1,6 @@
-// What a screen reader says at a key wait: the item that became highlighted
-// in a choice list, or the prompt, with the screen's marks said as words.
+// What a screen reader says at a key wait: at a choice list the prompt and
+// the list's heading where they are new, and the item that became
+// highlighted; elsewhere the prompt; the screen's marks said as words.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,19 +20,25 @@ std::string said_after(const std::string& keys) {
     return spoken.at_key_wait(testing::run_program(keys).text);
 }
 
-TEST(Spoken, TheItemNewlyHighlightedElseThePromptAtEachKeyWait) {
+TEST(Spoken, TheNewPromptHeadingAndHighlightedItemElseThePromptAtEachKeyWait) {
     const struct {
         const char* where;
         const char* keys;
         const char* spoken;
     } cases[] = {
-        {"main menu, its first item (the minus after kana said as the long vowel)", "", "母線の移動シミューレション"},
+        {"main menu: its prompt, not the stars round it nor the maker's line below the list, then its first item "
+         "(the minus after kana said as the long vowel)",
+         "", "勉強することを 上下で選び、エンターキーを押しましょう\n母線の移動シミューレション"},
         {"main menu, one down", "Down", "底面の移動シミューレション"},
         {"main menu, by its number", "3", "終了"},
-        {"speed list", "1 Enter 1 Enter", "速い"},
-        {"spacing list: its own item, not the speed still highlighted", "1 Enter 1 Enter 1 Enter", "狭い"},
+        {"solid menu: the same prompt as the main menu's, not said again", "1 Enter", "角柱"},
+        {"speed list: the new prompt, the list's heading, its item", "1 Enter 1 Enter",
+         "上下キーで選び、エンターキーを押しましょう\n移動速度\n速い"},
+        {"spacing list: its heading and its own item, not the prompt nor the speed still highlighted",
+         "1 Enter 1 Enter 1 Enter", "横幅間隔\n狭い"},
         {"spacing list, one down", "1 Enter 1 Enter 1 Enter Down", "普通"},
-        {"height list: its own item alone of three highlighted", "1 Enter 1 Enter 1 Enter 1 Enter", "低い"},
+        {"height list: its heading and its own item alone of three highlighted", "1 Enter 1 Enter 1 Enter 1 Enter",
+         "立体高さ\n低い"},
         {"a key that changes no highlight says nothing new", "1 Enter 1 Enter 1 Enter 1 Enter x", ""},
         {"the prism's first prompt", "1 Enter 1 Enter 1 Enter 1 Enter 1 Enter", "エンターキーを押しましょう"},
         {"the prism's next prompt, said again", "1 Enter 1 Enter 1 Enter 1 Enter 1 Enter a", "エンターキーを押しましょう"},

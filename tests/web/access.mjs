@@ -2,9 +2,10 @@
 // with a keyboard on a touch device: a ring on the picture when the keyboard
 // brings the focus to it, Tab through the tools before the key bar, the key
 // bar named apart from the button that shows it and kept when a key is
-// typed on a touch device, the live region saying the item that became
-// highlighted and each prompt without the screen's marks, and the end of
-// the program said in Japanese.
+// typed on a touch device, the live region saying a menu's prompt and a
+// list's heading where they are new, the item that became highlighted and
+// each prompt, without the screen's marks, and the end of the program said in
+// Japanese.
 //   node tests/web/access.mjs WEB_DIR SORIDORA PNG_COMPARE OUTPUT_DIR
 import { join } from 'node:path';
 import { serve } from '../../tools/serve.mjs';
@@ -99,16 +100,21 @@ try {
   }
 
   // A key typed on a touch device leaves the key bar where it is; the live
-  // region says the item that became highlighted, each prompt, and no full-width marks.
+  // region says a new prompt or heading, the item that became highlighted,
+  // each prompt, and no full-width marks.
   {
     const { context, page } = await open(ipad);
     const before = await page.evaluate(() => JSON.stringify(document.getElementById('screen').getBoundingClientRect()));
     const said = [];
+    const title = await within(10, 'ipad: the live region at the title', spoken(page));
+    check(title === '勉強することを 上下で選び、エンターキーを押しましょう\n母線の移動シミューレション',
+          `ipad: at the title the live region says the menu's prompt, then its item (${JSON.stringify(title)})`);
     for (const [typed, expected] of [
-      ['1 Enter 1 Enter', '速い'],
-      ['1 Enter', '狭い'],  // the spacing list's item, not the speed still highlighted above it
+      ['1 Enter', '角柱'],  // the solid menu's prompt is the title's, said already
+      ['1 Enter', '上下キーで選び、エンターキーを押しましょう\n移動速度\n速い'],  // the new prompt, the heading, the item
+      ['1 Enter', '横幅間隔\n狭い'],  // the spacing list's heading and item, not the speed still highlighted above it
       ['Down', '普通'],
-      ['Up 1 Enter', '低い'],
+      ['Up 1 Enter', '立体高さ\n低い'],
       ['1 Enter', 'エンターキーを押しましょう'],  // the prism's first prompt
     ]) {
       await typeKeys(page, typed);

@@ -253,7 +253,8 @@ try {
     check(tokens === 'Up Down 1 2 3 4 5 Enter', `the key bar's tokens: ${tokens}`);
     // The live region says the highlighted item, and the prompt, as text.
     const spoken = () => page.evaluate(() => document.getElementById('spoken').textContent);
-    check(await spoken() === '母線の移動シミューレション', `the live region at the title: ${await spoken()}`);
+    check(await spoken() === '勉強することを 上下で選び、エンターキーを押しましょう\n母線の移動シミューレション',
+          `the live region at the title: ${await spoken()}`);
     await page.locator('#keybar [data-token="Down"]').tap();
     await idle(page);
     check(await spoken() === '底面の移動シミューレション', `the live region after 下: ${await spoken()}`);
