@@ -1,7 +1,7 @@
 // The page on a pupil's phone and tablet and a teacher's screen: taps that
 // land on an item's whole band, a phone held sideways with the picture as
 // tall as the room, no tool, mark or hint over the picture on any of them,
-// the hint to turn a phone, the help sheet that opens at its top and pauses,
+// a phone or tablet turned laid out as one opened so, the hint to turn a phone, the help sheet that opens at its top and pauses,
 // the pace in force, reduced motion, and Japanese names for every control.
 //   node tests/web/layout.mjs WEB_DIR SORIDORA PNG_COMPARE OUTPUT_DIR
 import { join } from 'node:path';
@@ -96,6 +96,43 @@ try {
     if (['phone-sideways', 'desktop', 'ipad-portrait'].includes(device.name))
       await page.screenshot({ path: join(out, `${device.name}-marks.png`) });
     await context.close();
+  }
+
+  // A phone or tablet turned lays out as a page opened at its new size: a
+  // mobile browser widens its viewport to any content still as wide as the
+  // screen before the turn, and shows the page zoomed out.
+  for (const [name, deviceScaleFactor, from, to] of [
+    ['a Pixel 5 turned upright', 2.75, [802, 293], [393, 727]],
+    ['a Pixel 5 turned sideways', 2.75, [393, 727], [802, 293]],
+    ['an iPad turned upright', 2, [1080, 810], [810, 1080]],
+    ['an iPad turned sideways', 2, [810, 1080], [1080, 810]],
+  ]) {
+    const device = { name, deviceScaleFactor, ...touch };
+    const sized = ([width, height]) => ({ ...device, viewport: { width, height } });
+    const { context, page } = await open(sized(from));
+    await within(10, `${name}: the turn`, (async () => {
+      await page.setViewportSize({ width: to[0], height: to[1] });
+      await page.waitForFunction(([width, height]) => {
+        const box = document.getElementById('screen').getBoundingClientRect();
+        return document.documentElement.clientWidth === width && document.documentElement.clientHeight === height &&
+               box.right <= width + 0.5 && box.bottom <= height + 0.5;
+      }, to, { timeout: 5000 }).catch(() => {});
+    })());
+    const view = () => within(10, `${name}: the viewport`, page.evaluate(() => ({
+      width: innerWidth, height: innerHeight, scale: visualViewport.scale,
+      widest: document.documentElement.scrollWidth, tallest: document.documentElement.scrollHeight })));
+    const turned = await view(), turnedBoxes = await boxes(page);
+    await page.screenshot({ path: join(out, `turn-${from.join('x')}-${to.join('x')}.png`) });
+    await context.close();
+    const fresh = await open(sized(to)), freshBoxes = await boxes(fresh.page);
+    await fresh.context.close();
+    const atSize = JSON.stringify({ width: to[0], height: to[1], scale: 1, widest: to[0], tallest: to[1] });
+    check(JSON.stringify(turned) === atSize, `${name}: the viewport is the screen, nothing wider (${JSON.stringify(turned)})`);
+    const laidOut = ({ picture, controls }) => JSON.stringify([picture, controls], (key, value) =>
+      typeof value === 'number' ? Math.round(value * 4) / 4 : value);
+    check(laidOut(turnedBoxes) === laidOut(freshBoxes),
+          `${name}: the picture and the buttons as on a page opened at that size ` +
+          `(picture ${JSON.stringify(turnedBoxes.picture)}, opened ${JSON.stringify(freshBoxes.picture)})`);
   }
 
   // Taps between items and beside a short caption choose the nearer item.
