@@ -84,6 +84,18 @@ try {
       check(Math.abs(picture.height - 293) < 0.5, `${device.name}: the picture is as tall as the room (${picture.height} of 293)`);
     const small = controls.filter(control => Math.min(control.width, control.height) < 44).map(control => control.name);
     check(!small.length, `${device.name}: every control at least 44 px${small.length ? ` (not ${small})` : ''}`);
+    // The key bar put away (or shown where there is no touch): the picture is
+    // never smaller without it, and nothing stands over it either way.
+    const barBefore = await page.isVisible('#keybar');
+    await within(10, `${device.name}: the key bar's button`, page.click('#toggle-keybar'));
+    const toggled = await boxes(page);
+    const [withBar, withoutBar] = barBefore ? [picture, toggled.picture] : [toggled.picture, picture];
+    const overPicture = toggled.controls.filter(control => overlaps(control, toggled.picture) || !inside(control, view))
+      .map(control => control.name);
+    check(withoutBar.width >= withBar.width - 0.5 && !overPicture.length,
+          `${device.name}: the picture without the key bar (${withoutBar.width} x ${withoutBar.height}) as large as with it ` +
+          `(${withBar.width} x ${withBar.height}), nothing over it${overPicture.length ? ` (${overPicture})` : ''}`);
+    if (device.name === 'phone-sideways') await page.screenshot({ path: join(out, `${device.name}-keys-toggled.png`) });
     // The marks and hints, the refusal of a bad address among them, beside or under the picture.
     await within(30, `${device.name}: opening ?solid=sphere`, page.goto(`${address}?pass-us=0&solid=sphere`).then(() => idle(page)));
     await showEveryMark(page);
@@ -110,13 +122,13 @@ try {
     const device = { name, deviceScaleFactor, ...touch };
     const sized = ([width, height]) => ({ ...device, viewport: { width, height } });
     const { context, page } = await open(sized(from));
+    // After the page's own answer to the turn, and a frame drawn since.
     await within(10, `${name}: the turn`, (async () => {
+      await page.evaluate(() => {
+        window.turned = new Promise(done => addEventListener('resize', () => requestAnimationFrame(done), { once: true }));
+      });
       await page.setViewportSize({ width: to[0], height: to[1] });
-      await page.waitForFunction(([width, height]) => {
-        const box = document.getElementById('screen').getBoundingClientRect();
-        return document.documentElement.clientWidth === width && document.documentElement.clientHeight === height &&
-               box.right <= width + 0.5 && box.bottom <= height + 0.5;
-      }, to, { timeout: 5000 }).catch(() => {});
+      await page.evaluate(() => turned);
     })());
     const view = () => within(10, `${name}: the viewport`, page.evaluate(() => ({
       width: innerWidth, height: innerHeight, scale: visualViewport.scale,
@@ -133,6 +145,24 @@ try {
     check(laidOut(turnedBoxes) === laidOut(freshBoxes),
           `${name}: the picture and the buttons as on a page opened at that size ` +
           `(picture ${JSON.stringify(turnedBoxes.picture)}, opened ${JSON.stringify(freshBoxes.picture)})`);
+  }
+
+  // Room for the marks is taken only while one is shown: on a Chromebook
+  // with touch the picture gives up its foot to the first visit's hint, and
+  // takes the whole height back once the hint has gone.
+  {
+    const chromebookTouch = { name: 'chromebook-touch', viewport: { width: 1366, height: 768 }, deviceScaleFactor: 1,
+                              hasTouch: true };
+    const { context, page } = await open(chromebookTouch);
+    const hinted = await boxes(page);
+    await within(10, 'chromebook-touch: the first press', page.locator('#keybar [data-token="Down"]').tap().then(() => idle(page)));
+    const plain = await boxes(page);
+    check(hinted.marks.length === 1 && !overlaps(hinted.marks[0], hinted.picture),
+          `chromebook-touch: the hint beside or under the picture (${JSON.stringify(hinted.marks)})`);
+    check(!plain.marks.length && Math.abs(plain.picture.height - 768) < 0.5 && Math.abs(plain.picture.top) < 0.5,
+          `chromebook-touch: with no mark the picture is the screen's height (${plain.picture.width} x ${plain.picture.height})`);
+    await page.screenshot({ path: join(out, 'chromebook-touch-no-marks.png') });
+    await context.close();
   }
 
   // Taps between items and beside a short caption choose the nearer item.
