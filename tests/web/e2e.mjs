@@ -55,17 +55,18 @@ try {
     }
   }
 
-  // The picture fills the room the tools' column leaves it here (1400 x 900
-  // without touch), at the top left, at its own shape; the end of the program is said.
+  // The picture fills the room the tools' strip leaves it here (1400 x 900
+  // without touch, where a strip leaves a larger picture than a column):
+  // under the tools, to the foot, centred, at its own shape; the end of the program is said.
   const look = await page.evaluate(() => {
     const box = document.getElementById('screen').getBoundingClientRect();
     return { left: box.left, top: box.top, width: box.width, height: box.height,
-             toolsLeft: document.getElementById('tools').getBoundingClientRect().left };
+             toolsBottom: document.getElementById('tools').getBoundingClientRect().bottom };
   });
-  const room = look.toolsLeft - 4;  // the column's gap
-  if (look.left !== 0 || look.top !== 0 || look.width > room || look.width < room - 1 ||
-      Math.abs(look.height - look.width * 400 / 640) > 1)
-    fail(`the picture stands at ${JSON.stringify(look)}, not at (0, 0) as wide as the ${room} px left of the tools`);
+  const top = look.toolsBottom + 4;  // the strip's gap
+  if (Math.abs(look.top - top) > 0.5 || Math.abs(look.top + look.height - 900) > 1 ||
+      Math.abs(look.left - (1400 - look.width) / 2) > 1 || Math.abs(look.height - look.width * 400 / 640) > 1)
+    fail(`the picture stands at ${JSON.stringify(look)}, not centred from ${top} px under the tools to the foot`);
   // The record button, and Shift+F12, record the program's frames as an
   // animated GIF, downloaded under a picture's name once stopped (that it
   // holds the headless recording's frames, record.mjs shows).
