@@ -81,6 +81,11 @@ Pacer::duration Pacer::until_due(time_point now) {
 
 void Pacer::restart(time_point now) { due_ = now; }
 
+void Pacer::key_taken(time_point now) {
+    restart(now);
+    next_frame_ = std::min(next_frame_, now);
+}
+
 void Pacer::held(duration held) {
     due_ += held;
     next_frame_ += held;

@@ -14,7 +14,8 @@
 // Falling far behind (a key wait, a slow machine) restarts the schedule from
 // now rather than racing to catch up.
 //
-// Frames come no faster than the display's frame interval.
+// Frames come no faster than the display's frame interval, but for the
+// first after a key wait.
 //
 // Time comes from a Clock handed in, so that tests can drive it; the
 // nominal clock is the program's own time, the sum of its passes' nominal
@@ -98,6 +99,12 @@ public:
     void set_pass_time(duration pass_time) { pass_time_ = pass_time; }
     // The schedule starts afresh from `now`, as after a key wait.
     void restart(time_point now);
+    // A key was taken at `now`: the schedule starts afresh, and the next
+    // frame drawn is shown at once, not a frame interval after the one the
+    // key wait showed.  So a recording's frame times after a key wait do not
+    // depend on how long the wait took: none on the nominal clock, a moment
+    // for a key typed ahead, seconds for a pupil.
+    void key_taken(time_point now);
     // The clock was held for `held`: everything still to come comes that much later.
     void held(duration held);
 

@@ -270,7 +270,7 @@ std::string Runtime::input() {
         if (keys_.empty() && next_opening_ < opening_.size()) keys_.push(key_text(opening_[next_opening_++], function_keys_));
         if (auto text = keys_.pop()) {
             at_key_wait_ = false;
-            pacer_.restart(pacer_.now());
+            pacer_.key_taken(pacer_.now());
             if (trace_.enabled()) trace_.line("INPUT", Trace::quoted(*text));
             return *text;
         }

@@ -197,6 +197,33 @@ TEST(Pacer, AKeyWaitBlocksUntilADrawnFrameIsDueThenShowsIt) {
     EXPECT_TRUE(window.waits.empty());
 }
 
+// A recording's frame times after a key wait are the same whether the wait
+// took no time (the nominal clock, a key typed ahead) or a pupil's seconds:
+// the frame shown at the wait does not hold back the one drawn after it.
+TEST(Pacer, TheFirstFrameAfterAKeyWaitIsShownAtOnceHoweverLongTheWaitTook) {
+    const struct {
+        const char* where;
+        nanoseconds wait;
+        bool nominal;
+    } cases[] = {
+        {"the nominal clock, where a key wait takes no time", 0ns, true},
+        {"a key typed ahead, taken at once", 0ns, false},
+        {"a key a few milliseconds later", 5ms, false},
+        {"a pupil's key", 2s, false},
+    };
+    for (const auto& c : cases) {
+        FakeClock clock;
+        Pacer pacer(c.nominal ? nominal_clock() : clock, 10us, kFrame);
+        pacer.drawn();
+        pacer.presented(pacer.now());  // the picture of the key wait
+        clock.advance(c.wait);
+        pacer.key_taken(pacer.now());
+        pacer.drawn();
+        EXPECT_TRUE(pacer.frame_due(pacer.now())) << c.where;
+        EXPECT_EQ(pacer.frame_time(), pacer.now()) << c.where;
+    }
+}
+
 }  // namespace
 }  // namespace soridora
 
