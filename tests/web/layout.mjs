@@ -57,12 +57,13 @@ const inside = (a, b) => a.left >= b.left - 0.5 && a.right <= b.right + 0.5 && a
 async function showEveryMark(page) {
   await within(10, 'the marks shown', page.evaluate(() => {
     const touch = matchMedia('(any-pointer: coarse)').matches;
-    for (const id of ['paused', 'recording', 'saved', touch ? 'touch-hint' : 'focus-hint']) {
+    for (const id of ['paused', 'recording', 'notice', 'saved', touch ? 'touch-hint' : 'focus-hint']) {
       const mark = document.getElementById(id);
       clearTimeout(mark.hideTimer);
       mark.hidden = false;
     }
-    document.getElementById('saved').textContent = soridoraPage.notice;
+    document.getElementById('notice').textContent = soridoraPage.notice;
+    document.getElementById('saved').textContent = '保存しました: soridora-20261222-112524.png';
     dispatchEvent(new Event('resize'));
   }));
 }
@@ -103,7 +104,7 @@ try {
     const misplaced = after.marks.filter(mark => overlaps(mark, after.picture) ||
                                                  after.controls.some(control => overlaps(mark, control)) ||
                                                  !inside(mark, after.status) || !inside(mark, after.view)).map(mark => mark.name);
-    check(after.marks.length >= 4 && !misplaced.length && !after.controls.some(control => overlaps(control, after.picture)),
+    check(after.marks.length >= 5 && !misplaced.length && !after.controls.some(control => overlaps(control, after.picture)),
           `${device.name}: ${after.marks.length} marks and hints, each whole and over nothing${misplaced.length ? ` (not ${misplaced})` : ''}`);
     if (['phone-sideways', 'desktop', 'ipad-portrait'].includes(device.name))
       await page.screenshot({ path: join(out, `${device.name}-marks.png`) });
@@ -162,6 +163,31 @@ try {
     check(!plain.marks.length && Math.abs(plain.picture.height - 768) < 0.5 && Math.abs(plain.picture.top) < 0.5,
           `chromebook-touch: with no mark the picture is the screen's height (${plain.picture.width} x ${plain.picture.height})`);
     await page.screenshot({ path: join(out, 'chromebook-touch-no-marks.png') });
+    await context.close();
+  }
+
+  // A picture saved while the address's refusal is shown: the saved mark
+  // goes beside the refusal, which stays for its own time, after the mark.
+  {
+    const { context, page } = await open(devices[5], '?pass-us=0&speed=9');
+    const shown = () => within(10, 'the marks shown', page.evaluate(() => {
+      const texts = [...document.querySelectorAll('#status > *')].filter(mark => mark.getClientRects().length)
+        .map(mark => mark.textContent);
+      return { notice: texts.includes(soridoraPage.notice), saved: texts.some(text => /soridora-.*\.png/.test(text)) };
+    }));
+    const saved = within(10, 'the saved picture', page.waitForEvent('download'));
+    await within(10, 'the picture button', page.click('#picture'));
+    await saved;
+    const both = await shown();
+    await page.screenshot({ path: join(out, 'notice-and-saved.png') });
+    await page.waitForTimeout(2500);  // the saved mark's time
+    const afterSaved = await shown();
+    const gone = await page.waitForFunction(() => ![...document.querySelectorAll('#status > *')]
+      .some(mark => mark.getClientRects().length && mark.textContent === soridoraPage.notice), null, { timeout: 8000 })
+      .then(() => true, () => false);
+    check(both.notice && both.saved && afterSaved.notice && !afterSaved.saved && gone,
+          `the refusal of ?speed=9 stays while a picture is saved and after its mark, then goes ` +
+          `(${JSON.stringify({ both, afterSaved, gone })})`);
     await context.close();
   }
 
