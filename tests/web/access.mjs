@@ -82,6 +82,19 @@ try {
     await context.close();
   }
 
+  // Without touch the page opens with the focus on the picture, ringless
+  // until Tab moves the focus: on a Chromebook, a laptop, a projector.
+  for (const [name, width, height] of [['chromebook', 1366, 768], ['laptop', 1280, 800], ['projector', 1920, 1080]]) {
+    const { context, page } = await open({ name, viewport: { width, height }, deviceScaleFactor: 1, hasTouch: false });
+    const opened = await ringShown(page), focused = await page.evaluate(() => document.activeElement?.id);
+    if (name === 'projector') await page.screenshot({ path: join(out, 'projector-opened.png') });
+    await within(10, `${name}: Tab round to the picture`, page.keyboard.press('Tab'));
+    await tabToPicture(page);
+    check(focused === 'screen' && !opened && await ringShown(page),
+          `${name}: the picture has the focus without a ring as the page opens, and a ring after Tab (${focused}, ${opened})`);
+    await context.close();
+  }
+
   // With touch: the tools, then the key bar, named apart from the tool that shows it.
   {
     const { context, page } = await open(ipad);
@@ -141,7 +154,8 @@ try {
     await context.close();
   }
 
-  // The end of the program, said in Japanese.
+  // The end of the program, said in Japanese, with the focus on its button
+  // to start again: Enter starts again, with no Tab first.
   {
     const { context, page } = await open(desktop);
     await typeKeys(page, '3 Enter');
@@ -149,6 +163,16 @@ try {
     const end = await page.evaluate(() => document.getElementById('ended').innerText);
     check(/プログラムは終了しました/.test(end) && /もう一度始める/.test(end) && !/[A-Za-z]/.test(end),
           `the end is said in Japanese alone (${JSON.stringify(end)})`);
+    const focused = await page.evaluate(() => document.activeElement?.textContent);
+    check(focused === 'もう一度始める', `the end screen has the focus on もう一度始める (${focused})`);
+    const again = await within(15, 'Enter on the end screen', (async () => {
+      const reloaded = page.waitForEvent('load', { timeout: 5000 });
+      await page.keyboard.press('Enter');
+      await reloaded;
+      await idle(page);
+      return page.evaluate(() => soridoraPage.state);
+    })()).catch(error => error.message);
+    check(again === 'waiting', `Enter on the end screen starts the program again (${again})`);
     await context.close();
   }
 } finally {
