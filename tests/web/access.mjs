@@ -1,11 +1,11 @@
 // The page for a pupil who uses a keyboard or a screen reader, and for one
 // with a keyboard on a touch device: a ring on the picture when the keyboard
-// brings the focus to it, Tab through the tools before the key bar, the key
+// brings the focus to it (not as the page opens), Tab through the tools before the key bar, the key
 // bar named apart from the button that shows it and kept when a key is
 // typed on a touch device, the live region saying a menu's prompt and a
 // list's heading where they are new, the item that became highlighted and
 // each prompt, without the screen's marks, and the end of the program said in
-// Japanese.
+// Japanese, where Enter starts it again.
 //   node tests/web/access.mjs WEB_DIR SORIDORA PNG_COMPARE OUTPUT_DIR
 import { join } from 'node:path';
 import { serve } from '../../tools/serve.mjs';
