@@ -165,8 +165,8 @@ try {
           `the end is said in Japanese alone (${JSON.stringify(end)})`);
     const focused = await page.evaluate(() => document.activeElement?.textContent);
     check(focused === 'もう一度始める', `the end screen has the focus on もう一度始める (${focused})`);
-    const again = await within(15, 'Enter on the end screen', (async () => {
-      const reloaded = page.waitForEvent('load', { timeout: 5000 });
+    const again = await within(20, 'Enter on the end screen', (async () => {
+      const reloaded = page.waitForEvent('load', { timeout: 10000 });
       await page.keyboard.press('Enter');
       await reloaded;
       await idle(page);

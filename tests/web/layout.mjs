@@ -167,27 +167,37 @@ try {
   }
 
   // A picture saved while the address's refusal is shown: the saved mark
-  // goes beside the refusal, which stays for its own time, after the mark.
+  // goes beside the refusal, which stays for its own time (six seconds).
+  // The marks are logged as they change, by the page's own clock, so that a
+  // slow machine cannot make the times wrong.
   {
-    const { context, page } = await open(devices[5], '?pass-us=0&speed=9');
-    const shown = () => within(10, 'the marks shown', page.evaluate(() => {
-      const texts = [...document.querySelectorAll('#status > *')].filter(mark => mark.getClientRects().length)
-        .map(mark => mark.textContent);
-      return { notice: texts.includes(soridoraPage.notice), saved: texts.some(text => /soridora-.*\.png/.test(text)) };
-    }));
+    const context = await browser.newContext(devices[5]);
+    const page = await context.newPage();
+    page.setDefaultTimeout(10000);
+    await page.addInitScript(() => {
+      window.marksLog = [];
+      addEventListener('DOMContentLoaded', () => {
+        const status = document.getElementById('status');
+        new MutationObserver(() => {
+          const texts = [...status.children].filter(mark => mark.getClientRects().length).map(mark => mark.textContent);
+          marksLog.push({ at: performance.now(), notice: texts.includes(window.soridoraPage?.notice),
+                          saved: texts.some(text => /soridora-.*\.png/.test(text)) });
+        }).observe(status, { subtree: true, childList: true, characterData: true, attributes: true });
+      });
+    });
+    await within(30, 'opening ?speed=9', page.goto(`${address}?pass-us=0&speed=9`).then(() => idle(page)));
     const saved = within(10, 'the saved picture', page.waitForEvent('download'));
     await within(10, 'the picture button', page.click('#picture'));
     await saved;
-    const both = await shown();
     await page.screenshot({ path: join(out, 'notice-and-saved.png') });
-    await page.waitForTimeout(2500);  // the saved mark's time
-    const afterSaved = await shown();
-    const gone = await page.waitForFunction(() => ![...document.querySelectorAll('#status > *')]
-      .some(mark => mark.getClientRects().length && mark.textContent === soridoraPage.notice), null, { timeout: 8000 })
-      .then(() => true, () => false);
-    check(both.notice && both.saved && afterSaved.notice && !afterSaved.saved && gone,
-          `the refusal of ?speed=9 stays while a picture is saved and after its mark, then goes ` +
-          `(${JSON.stringify({ both, afterSaved, gone })})`);
+    const marks = await within(15, 'the refusal put away', page.waitForFunction(() => {
+      const from = marksLog.findIndex(entry => entry.notice);
+      const to = from < 0 ? -1 : marksLog.findIndex((entry, at) => at > from && !entry.notice);
+      if (to < 0) return false;
+      return { lasted: Math.round(marksLog[to].at - marksLog[from].at), together: marksLog.some(entry => entry.notice && entry.saved) };
+    }, null, { timeout: 12000 }).then(answer => answer.jsonValue()));
+    check(marks.lasted >= 5900 && marks.together,
+          `the refusal of ?speed=9 stays its own time with the saved mark beside it (${JSON.stringify(marks)})`);
     await context.close();
   }
 
