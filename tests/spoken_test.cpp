@@ -39,6 +39,8 @@ TEST(Spoken, TheNewPromptHeadingAndHighlightedItemElseThePromptAtEachKeyWait) {
         {"spacing list, one down", "1 Enter 1 Enter 1 Enter Down", "普通"},
         {"height list: its heading and its own item alone of three highlighted", "1 Enter 1 Enter 1 Enter 1 Enter",
          "立体高さ\n低い"},
+        {"the main menu again, from the speed list: its prompt said again, as it changed since the wait before",
+         "1 Enter 1 Enter 4 Enter", "勉強することを 上下で選び、エンターキーを押しましょう\n母線の移動シミューレション"},
         {"a key that changes no highlight says nothing new", "1 Enter 1 Enter 1 Enter 1 Enter x", ""},
         {"the prism's first prompt", "1 Enter 1 Enter 1 Enter 1 Enter 1 Enter", "エンターキーを押しましょう"},
         {"the prism's next prompt, said again", "1 Enter 1 Enter 1 Enter 1 Enter 1 Enter a", "エンターキーを押しましょう"},
