@@ -15,6 +15,7 @@
 import { spawnSync } from 'node:child_process';
 import { readFileSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
 import { serve } from '../tools/serve.mjs';
 import { builtIn } from '../tools/web_bundle.mjs';
@@ -175,7 +176,8 @@ function beside(what, value, unit, remark, decimals = 1) {
 // display where there is none; before Chromium starts, so that neither costs
 // the other.
 function windowShare() {
-  const [command, ...args] = process.env.DISPLAY ? [windowBench] : ['xvfb-run', '-a', windowBench];
+  const virtualDisplay = fileURLToPath(new URL('../tests/virtual_display.sh', import.meta.url));
+  const [command, ...args] = process.env.DISPLAY ? [windowBench] : [virtualDisplay, '-screen 0 1280x1024x24', windowBench];
   const run = spawnSync(command, [...args, '--prism-share'], { encoding: 'utf8', timeout: 180000 });
   const share = Number.parseFloat(run.stdout);
   if (run.status === 0 && Number.isFinite(share)) return share;

@@ -3,14 +3,16 @@
 # with the display number chosen by the server itself (-displayfd): runs side
 # by side never land on one display, as xvfb-run -a's look at the lock files
 # lets two of them do (the second's window manager then fails to connect and
-# its window stays unmanaged).
+# its window stays unmanaged).  The server never resets when its last
+# client goes (-noreset), so that a test that starts the program again never
+# meets a server in the middle of its reset, refusing connections.
 # Usage: virtual_display.sh "SERVER_ARGUMENTS" COMMAND [ARGUMENTS...]
 set -euo pipefail
 read -r -a server_arguments <<<"$1"
 shift
 
 log=$(mktemp -t soridora-display.XXXXXXXX)
-exec {number_pipe}< <(exec Xvfb -displayfd 1 -nolisten tcp "${server_arguments[@]}" 2>"$log")
+exec {number_pipe}< <(exec Xvfb -displayfd 1 -nolisten tcp -noreset "${server_arguments[@]}" 2>"$log")
 server=$!
 trap 'kill -TERM "$server" 2>/dev/null || true; rm -f "$log"' EXIT
 

@@ -43,8 +43,9 @@ kill -TERM "$pid"
 wait_end_within 1 "SIGTERM during the window's creation"
 [ "$status" -ne 0 ] || fail "SIGTERM during the window's creation: status 0"
 
-# A display of its own, to be stopped under the window.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$out/server" 2>/dev/null &
+# A display of its own, to be stopped under the window; it does not reset
+# when the first run's window goes, so that the second can connect at once.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$out/server" 2>/dev/null &
 server=$!
 pids+=($server)
 trap 'kill -CONT $server 2>/dev/null || true; for running in "${pids[@]}"; do kill -KILL "$running" 2>/dev/null || true; done' EXIT
