@@ -219,7 +219,6 @@ const std::vector<Option>& options() {
              if (!value.ends_with(".gif"))
                  return Error{formatted(gettext("--record writes a GIF: '%s' does not end in .gif"),
                                         shown_value(value).c_str())};
-             reading.settings.record_path = value;
              return {};
          }},
         {"hold", "SECONDS", kCommandLine, N_("how long the GIF holds the picture at each key wait (2)"), false,
