@@ -2,8 +2,7 @@
 // targets: a paced animation at every size the window is shown at (and the
 // solids of revolution beside it at scale 1), and
 // while it records a GIF, a key wait, the time from a key press to the
-// changed picture, start-up; the headless tours of every animation, each
-// with the time of its pauses' passes alone; and the
+// changed picture, start-up; the headless tours of every animation; and the
 // headless recordings: the prism's GIF and the album.  Each figure that a
 // run may change is the median of several runs, printed beside its target;
 // the exit status is 1 when one is over it.
@@ -452,42 +451,11 @@ double headless_ms(void (*routine)(), const std::vector<ScriptedInput>& script) 
     return median(times);
 }
 
-// How many passes of its pauses a headless run of `routine` on `keys` makes.
-std::uint64_t headless_passes(void (*routine)(), const std::vector<ScriptedInput>& script) {
-    HeadlessBackend backend(script);
-    Trace trace;
-    RunSettings counted;
-    counted.pass_time = 1ns;  // so that the nominal time counts the passes
-    counted.clock = &nominal_clock();
-    return static_cast<std::uint64_t>(run_program(routine, backend, trace, counted).nominal_time.count());
-}
-
-// The median time of `passes` passes made by DELAY itself, at the slowest
-// speed, in a headless runtime: the part of a tour that neither the runtime
-// nor the drawing can shorten, since DELAY counts every pass in its own
-// single-precision counter.
-double delay_passes_ms(std::uint64_t passes) {
-    HeadlessBackend backend({});
-    Trace trace;
-    Runtime runtime(backend, trace, 0ns, nominal_clock());
-    TT_str = "3";
-    constexpr std::uint64_t kPassesPerDelay = 9000;
-    std::vector<double> times;
-    for (int run = 0; run < 7; ++run)
-        times.push_back(measure([&] {
-            for (std::uint64_t made = 0; made < passes; made += kPassesPerDelay) DELAY();
-        }).wall_ms);
-    return median(times);
-}
-
-// A tour's time, and beside it the time of its pauses' passes alone.
+// A tour's time.
 void tour_figures(const std::string& what, void (*routine)(), const std::string& keys, double target_ms) {
     const auto script = parse_key_script(keys);
     if (!script) throw std::runtime_error(script.error().reason);
     at_most(what + ", median of 7", headless_ms(routine, *script), target_ms, "ms");
-    const std::uint64_t passes = headless_passes(routine, *script);
-    at_most("  its " + std::to_string((passes + 500'000) / 1'000'000) + " M passes alone, counted by DELAY",
-            delay_passes_ms(passes), target_ms, "ms");
 }
 
 // Every solid at every speed, spacing and height, from the main menu and back.

@@ -161,26 +161,42 @@ private:
 
 // Headless nothing can come between the passes but what is timed, and
 // nothing is shown: a pause is taken whole, its passes made without the
-// runtime, which is asked only at the pass where a key is due.
+// runtime, which is asked only at the pass where a key is due.  Passes
+// asked for a count at a time come out as the same passes one by one,
+// also where a count runs past the key's pass.
 TEST(Runtime, ScriptedInputLetsAPauseRunWithoutLooks) {
-    OneTimedKey backend(600'000);
-    std::ostringstream out;
-    Trace trace(&out);
-    int asked_in_pause = 0;
-    {
-        Runtime runtime(backend, trace, std::chrono::nanoseconds(0));
-        try {
-            for (int i = 0; i < 1'000'000; ++i) PbCheckTrapMsg();
-            asked_in_pause = backend.asked;
-            EXPECT_EQ(PfINPUT241(), "k");
-            PfINPUT241();
-        } catch (const ProgramEnd& end) {
-            EXPECT_EQ(end.reason, EndReason::Closed);
+    const struct {
+        const char* how;
+        void (*million_passes)();
+    } ways[] = {
+        {"one by one", +[] { for (int i = 0; i < 1'000'000; ++i) PbCheckTrapMsg(); }},
+        {"all at once", +[] { PbCheckTrapMsg(1'000'000); }},
+        {"999 at a time", +[] {
+             for (int i = 0; i < 1'001; ++i) PbCheckTrapMsg(999);
+             PbCheckTrapMsg(1'000'000 - 999 * 1'001);
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        OneTimedKey backend(600'000);
+        std::ostringstream out;
+        Trace trace(&out);
+        int asked_in_pause = 0;
+        {
+            Runtime runtime(backend, trace, std::chrono::nanoseconds(0));
+            try {
+                way.million_passes();
+                asked_in_pause = backend.asked;
+                EXPECT_EQ(PfINPUT241(), "k");
+                PfINPUT241();
+            } catch (const ProgramEnd& end) {
+                EXPECT_EQ(end.reason, EndReason::Closed);
+            }
         }
+        EXPECT_EQ(backend.given_at, 600'000u) << "the key came at its pass";
+        EXPECT_EQ(asked_in_pause, 2) << "asked at its first pass and at the key's, not every few thousand passes";
+        EXPECT_EQ(out.str(), "POLL 1000000\nINPUT \"k\"\nCLOSE\n");
     }
-    EXPECT_EQ(backend.given_at, 600'000u) << "the key came at its pass";
-    EXPECT_EQ(asked_in_pause, 2) << "asked at its first pass and at the key's, not every few thousand passes";
-    EXPECT_EQ(out.str(), "POLL 1000000\nINPUT \"k\"\nCLOSE\n");
 }
 
 TEST(Runtime, DrawingIsPresentedBeforeTheKeyWaitBlocks) {

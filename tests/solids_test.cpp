@@ -5,6 +5,8 @@
 #include <sstream>
 
 #include "catalogue.h"
+#include "solids.h"
+#include "state.h"
 #include "lessons.h"
 #include "texts.h"
 #include "harness.h"
@@ -90,6 +92,24 @@ TEST(MovingLine, DelayPassesFollowTheSpeed) {
         const std::string expected = "POLL " + std::to_string(3000 * speed);
         EXPECT_EQ(count(trace, "POLL"), 138u);
         EXPECT_EQ(count(trace, expected), 138u) << speed;
+    }
+}
+
+// DELAY's passes and the counter it leaves, for the speeds and for texts
+// that make its loop run once.
+TEST(Delay, PassesAndCounterAsItsLoopLeavesThem) {
+    const struct {
+        const char* speed;
+        std::string polls;
+        float counter;
+    } cases[] = {
+        {"1", "POLL 3000", 3001}, {"2", "POLL 6000", 6001}, {"3", "POLL 9000", 9001},
+        {"0", "POLL 1", 2},       {"", "POLL 1", 2},        {"0.0005", "POLL 1", 2},
+    };
+    for (const auto& c : cases) {
+        const auto run = testing::run(DELAY, "", [&] { TT_str = c.speed; });
+        EXPECT_EQ(run.trace, std::vector<std::string>{c.polls}) << c.speed;
+        EXPECT_EQ(TI, c.counter) << c.speed;
     }
 }
 

@@ -1,5 +1,7 @@
 // The steps every animation shares: the pacing delay, the two sweeps along an
 // edge, and the prompt that waits for a key between stages.
+#include <cstdint>
+
 #include "conversions.h"
 #include "state.h"
 #include "operations.h"
@@ -30,6 +32,16 @@ struct Point {
 void DELAY() {
     TT = number_value(TT_str) * 3000;
     TI = 1;
+    // While TI counts in whole numbers the loop's passes are known before it
+    // starts, so they are taken in one step and TI is left where the loop
+    // would leave it.
+    constexpr float kWholeSinglesEnd = 16777216;  // 2^24: TI + 1 is no longer exact
+    if (TT >= 1 && TT < kWholeSinglesEnd) {
+        const auto passes = static_cast<std::uint64_t>(TT);
+        PbCheckTrapMsg(passes);
+        TI = static_cast<float>(passes + 1);
+        return;
+    }
     do {
         PbCheckTrapMsg();
         TI = TI + 1;

@@ -47,6 +47,19 @@ inline void PbCheckTrapMsg() {
     else
         pass_budget::take_pass();
 }
+// As many passes as `passes` calls of the one above make, counted in steps
+// of the budget rather than one by one.
+inline void PbCheckTrapMsg(std::uint64_t passes) {
+    while (passes) {
+        const std::uint64_t counted = passes < pass_budget::left ? passes : pass_budget::left;
+        pass_budget::left -= counted;
+        passes -= counted;
+        if (passes) {
+            pass_budget::take_pass();
+            --passes;
+        }
+    }
+}
 std::string PfAKCNV24(const std::string& text);
 std::string PfKACNV24(const std::string& text);
 
