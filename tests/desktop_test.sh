@@ -4,10 +4,11 @@
 # words a teacher searches for, every solid among them by its name; every
 # text of the entry and the metainfo in Japanese too, paragraph for
 # paragraph; one set of categories in both (the metainfo's keywords come
-# from the entry, its launchable).
-# Usage: desktop_test.sh DESKTOP_ENTRY METAINFO
+# from the entry, its launchable); each action, run headless, opens the lesson
+# or the solid its Japanese name names.
+# Usage: desktop_test.sh DESKTOP_ENTRY METAINFO SORIDORA
 set -euo pipefail
-entry=$1 metainfo=$2
+entry=$1 metainfo=$2 soridora=$3
 export LC_ALL=C.UTF-8
 failures=0
 fail() {
@@ -59,6 +60,33 @@ translated=$(xpath 'count(/component/description/p[not(@xml:lang)][following-sib
 categories=$(xpath '/component/categories/category/text()' | tr '\n' ';')
 [ "$categories" = "$(value Categories)" ] ||
     fail "the metainfo's categories '$categories' are not the entry's '$(value Categories)'"
+
+# Each action's command, run headless up to its first key wait: the last
+# heading it draws names what the action's Japanese name does, 回転体 for the
+# lesson's title screen (回転体シミュレーション), 円すい（回転体） for that
+# solid's settings screen (回転体シミュレーション  円すい).
+trace=${TMPDIR:-/tmp}/desktop-action.$$.trace
+lessons=
+while IFS='|' read -r action name exec; do
+    [ "$action" = fullscreen ] && continue
+    read -r -a arguments <<<"${exec#soridora }"
+    if ! "$soridora" "${arguments[@]}" --headless --keys "" --trace "$trace" 2>/dev/null; then
+        fail "the action $action's command '$exec' is refused"
+        continue
+    fi
+    heading=$(sed -n 's/^SYMBOL 20 16 2 [0-9]* 0 "\(.*\)"$/\1/p' "$trace" | tail -n 1)
+    kind=${name#*（} caption=${name%%（*}
+    if [ "$kind" = "$name" ]; then  # a lesson: its title screen, no solid after its name
+        [[ $heading == "$name"* && $heading != *"  "* ]] || fail "the action $action ($name) opens '$heading'"
+        lessons+=" $name"
+    else
+        [[ $heading == "${kind%）}"*"  $caption" ]] || fail "the action $action ($name) opens '$heading'"
+    fi
+done < <(awk '/^\[Desktop Action / { action = substr($3, 1, length($3) - 1) }
+              action && /^Name\[ja\]=/ { name = substr($0, 10) }
+              action && /^Exec=/ { print action "|" name "|" substr($0, 6); action = "" }' "$entry")
+rm -f "$trace"
+[[ $lessons == *" 回転体"* ]] || fail "no action opens the lesson of solids of revolution (回転体)"
 
 [ $failures -eq 0 ] || { echo "$failures problems with the desktop entry and the metainfo"; exit 1; }
 echo "the desktop entry and the metainfo are valid, in Japanese too; Keywords[ja]=$(value 'Keywords[ja]')"
