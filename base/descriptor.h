@@ -1,8 +1,12 @@
-// An open file descriptor with an owner: closed when its owner ends.
+// Open file descriptors and directory listings with an owner: closed when
+// their owner ends.
 #pragma once
 
+#include <dirent.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <memory>
 #include <utility>
 
 namespace soridora {
@@ -27,9 +31,23 @@ public:
         if (descriptor_ >= 0) ::close(descriptor_);
         descriptor_ = -1;
     }
+    // Closes it now, for a caller that needs to know whether what was
+    // written reached the file (after EINTR it is closed all the same).
+    bool close() {
+        const int closed = ::close(std::exchange(descriptor_, -1));
+        return closed == 0 || errno == EINTR;
+    }
+    // Gives the descriptor up to a new owner.
+    int release() { return std::exchange(descriptor_, -1); }
 
 private:
     int descriptor_ = -1;
 };
+
+struct ListingCloser {
+    void operator()(DIR* listing) const { ::closedir(listing); }
+};
+// An open directory listing (opendir, fdopendir).
+using Listing = std::unique_ptr<DIR, ListingCloser>;
 
 }  // namespace soridora

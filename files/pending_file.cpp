@@ -59,18 +59,13 @@ int connect_to_socket(const std::string& path) {
         return -1;
     }
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    const int descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (descriptor < 0) return -1;
-    if (::connect(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) return descriptor;
+    Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!socket.valid()) return -1;
+    if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) return socket.release();
     const int error = errno;
-    ::close(descriptor);
+    socket.reset();
     errno = error;
     return -1;
-}
-
-bool close_descriptor(int& descriptor) {
-    const int closed = ::close(std::exchange(descriptor, -1));
-    return closed == 0 || errno == EINTR;  // after EINTR the descriptor is gone all the same
 }
 
 }  // namespace
@@ -113,10 +108,10 @@ Result<void> PendingFile::open() {
     if (exists && S_ISDIR(status.st_mode)) return failure(gettext("it is a folder"));
     if (exists && !S_ISREG(status.st_mode)) {
         // Written into, as a shell's redirection does; a FIFO waits for its reader.
-        descriptor_ = S_ISSOCK(status.st_mode) ? connect_to_socket(path_)
-                                               : ::open(path_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-        if (descriptor_ < 0) return failure(reason(errno));
-        buffer_.attach(descriptor_);
+        descriptor_ = Descriptor(S_ISSOCK(status.st_mode) ? connect_to_socket(path_)
+                                                          : ::open(path_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+        if (!descriptor_.valid()) return failure(reason(errno));
+        buffer_.attach(descriptor_.get());
         return {};
     }
     const auto target = follow_links(path_);
@@ -131,19 +126,19 @@ Result<void> PendingFile::open() {
 
 Result<void> PendingFile::open_temporary(const fs::path& folder, const std::string& name, int mode) {
     const SignalsHeld held;
-    for (int attempt = 0; attempt < 100 && descriptor_ < 0; ++attempt) {
+    for (int attempt = 0; attempt < 100 && !descriptor_.valid(); ++attempt) {
         temporary_ = temporary_name(folder, name).string();
-        descriptor_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-        if (descriptor_ < 0 && errno != EEXIST) break;
+        descriptor_ = Descriptor(::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666));
+        if (!descriptor_.valid() && errno != EEXIST) break;
     }
-    if (descriptor_ < 0) {
+    if (!descriptor_.valid()) {
         const int error = errno;
         temporary_.clear();
         return failure(reason(error));
     }
     enlist_file(temporary_.c_str());
-    buffer_.attach(descriptor_);
-    if (mode >= 0 && ::fchmod(descriptor_, mode_t(mode)) != 0) {
+    buffer_.attach(descriptor_.get());
+    if (mode >= 0 && ::fchmod(descriptor_.get(), mode_t(mode)) != 0) {
         const int error = errno;
         discard();
         return failure(reason(error));
@@ -156,7 +151,7 @@ PendingFile::~PendingFile() {
 }
 
 void PendingFile::discard() noexcept {
-    if (descriptor_ >= 0) close_descriptor(descriptor_);
+    descriptor_.reset();
     if (temporary_.empty()) return;
     const SignalsHeld held;
     ::unlink(temporary_.c_str());
@@ -173,10 +168,10 @@ Result<void> PendingFile::flush() {
 // The data reaches the disk before the name is moved onto it, so that a
 // crash cannot leave an empty file under the target's name.
 Result<void> PendingFile::finish() {
-    if (descriptor_ < 0) return {};  // finished already
+    if (!descriptor_.valid()) return {};  // finished already
     if (auto flushed = flush(); !flushed) return flushed;
-    if (!temporary_.empty() && ::fsync(descriptor_) != 0) return failure(reason(errno));
-    if (!close_descriptor(descriptor_)) return failure(reason(errno));
+    if (!temporary_.empty() && ::fsync(descriptor_.get()) != 0) return failure(reason(errno));
+    if (!descriptor_.close()) return failure(reason(errno));
     return {};
 }
 

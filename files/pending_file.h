@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "descriptor.h"
 #include "result.h"
 #include "temporaries.h"
 
@@ -91,7 +92,7 @@ private:
     std::string path_, what_;
     std::string target_;     // path_ with its links followed
     std::string temporary_;  // empty where the target is written into directly
-    int descriptor_ = -1;
+    Descriptor descriptor_;
     DescriptorBuffer buffer_;
     std::ostream stream_{&buffer_};
     bool committed_ = false;

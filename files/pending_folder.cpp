@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 
+#include "descriptor.h"
 #include "pending_file.h"
 #include "temporaries.h"
 
@@ -25,22 +26,23 @@ constexpr const char* kMarkFirstLine = "soridora";
 bool write_mark(const fs::path& folder, const std::vector<std::string>& kept) {
     std::string text = std::string(kMarkFirstLine) + "\n";
     for (const auto& name : kept) text += name + "\n";
-    const int descriptor = ::open((folder / kFolderMark).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (descriptor < 0) return false;
-    bool written = ::write(descriptor, text.data(), text.size()) == ssize_t(text.size());
-    written = ::fsync(descriptor) == 0 && written;
-    return ::close(descriptor) == 0 && written;
+    Descriptor mark(::open((folder / kFolderMark).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (!mark.valid()) return false;
+    bool written = ::write(mark.get(), text.data(), text.size()) == ssize_t(text.size());
+    written = ::fsync(mark.get()) == 0 && written;
+    return mark.close() && written;
 }
 
 // The names a folder's mark lists; none where it has no mark.
 std::set<std::string> marked(int folder) {
     std::set<std::string> names;
-    const int descriptor = ::openat(folder, kFolderMark, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (descriptor < 0) return names;
     std::string text;
-    char chunk[4096];
-    for (ssize_t got; (got = ::read(descriptor, chunk, sizeof chunk)) > 0;) text.append(chunk, std::size_t(got));
-    ::close(descriptor);
+    {
+        const Descriptor mark(::openat(folder, kFolderMark, O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+        if (!mark.valid()) return names;
+        char chunk[4096];
+        for (ssize_t got; (got = ::read(mark.get(), chunk, sizeof chunk)) > 0;) text.append(chunk, std::size_t(got));
+    }
     std::istringstream lines(text);
     std::string line;
     if (!std::getline(lines, line) || line != kMarkFirstLine) return names;
@@ -52,10 +54,12 @@ std::set<std::string> marked(int folder) {
 // holds the folder open, so that it sees one folder even where another run
 // puts its own in place meanwhile.
 bool all_listed(int folder, const std::string& prefix, const std::set<std::string>& names) {
-    DIR* listing = ::fdopendir(::dup(folder));
+    Descriptor copy(::dup(folder));
+    const Listing listing(copy.valid() ? ::fdopendir(copy.get()) : nullptr);
     if (!listing) return false;
+    copy.release();  // the listing's now
     bool listed = true;
-    while (const dirent* entry = ::readdir(listing)) {
+    while (const dirent* entry = ::readdir(listing.get())) {
         const std::string name = entry->d_name;
         if (name == "." || name == "..") continue;
         if (prefix.empty() && name == kFolderMark) continue;
@@ -67,13 +71,12 @@ bool all_listed(int folder, const std::string& prefix, const std::set<std::strin
         if (!S_ISDIR(status.st_mode)) {
             listed = names.contains(prefix + name);
         } else {
-            const int inner = ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            listed = inner >= 0 && names.contains(prefix + name + "/") && all_listed(inner, prefix + name + "/", names);
-            if (inner >= 0) ::close(inner);
+            const Descriptor inner(::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            listed = inner.valid() && names.contains(prefix + name + "/") &&
+                     all_listed(inner.get(), prefix + name + "/", names);
         }
         if (!listed) break;
     }
-    ::closedir(listing);
     return listed;
 }
 
@@ -83,11 +86,13 @@ bool all_listed(int folder, const std::string& prefix, const std::set<std::strin
 enum class Found { Replaceable, Foreign, Moved };
 
 Found examine(const fs::path& path) {
-    const int folder = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (folder < 0) return errno == ENOENT ? Found::Moved : Found::Foreign;
     struct stat opened {}, now {};
-    const bool replaceable = ::fstat(folder, &opened) == 0 && all_listed(folder, "", marked(folder));
-    ::close(folder);
+    bool replaceable = false;
+    {
+        const Descriptor folder(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!folder.valid()) return errno == ENOENT ? Found::Moved : Found::Foreign;
+        replaceable = ::fstat(folder.get(), &opened) == 0 && all_listed(folder.get(), "", marked(folder.get()));
+    }
     if (replaceable) return Found::Replaceable;
     if (::lstat(path.c_str(), &now) != 0 || now.st_ino != opened.st_ino || now.st_dev != opened.st_dev) return Found::Moved;
     return Found::Foreign;

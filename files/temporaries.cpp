@@ -17,6 +17,8 @@
 #include <system_error>
 #include <vector>
 
+#include "descriptor.h"
+
 namespace soridora {
 namespace fs = std::filesystem;
 
@@ -139,12 +141,13 @@ void remove_stale_temporaries(const fs::path& target) {
         const long number = id.size() > 9 ? 0 : std::stol(std::string(id));
         return number <= std::numeric_limits<pid_t>::max() ? number : 0;  // beyond any process's id: none of ours
     };
-    DIR* listing = ::opendir(folder.c_str());
-    if (!listing) return;
     std::vector<std::pair<fs::path, long>> found;
-    while (const dirent* entry = ::readdir(listing))
-        if (const long id = process_of(entry->d_name)) found.emplace_back(folder / entry->d_name, id);
-    ::closedir(listing);
+    {
+        const Listing listing(::opendir(folder.c_str()));
+        if (!listing) return;
+        while (const dirent* entry = ::readdir(listing.get()))
+            if (const long id = process_of(entry->d_name)) found.emplace_back(folder / entry->d_name, id);
+    }
     for (const auto& [path, id] : found) {
         struct stat status {};
         if (id == ::getpid() || !process_gone(id) || ::lstat(path.c_str(), &status) != 0 || status.st_uid != ::geteuid())

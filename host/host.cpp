@@ -1,11 +1,14 @@
 #include "host.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
-#include <cstdio>
 #include <iostream>
 
 #include "album.h"
 #include "catalogue.h"
+#include "descriptor.h"
 #include "outputs.h"
 #include "gif_file.h"
 #include "headless.h"
@@ -34,18 +37,19 @@ int refuse(const std::string& reason) {
 // input for "-"; a file that cannot be read or a token that is no key is
 // refused, as a bad --keys is.
 Result<std::vector<ScriptedInput>> keys_from_file(const std::string& name) {
-    std::FILE* file = name == "-" ? stdin : std::fopen(name.c_str(), "rb");
     const auto unreadable = [&](int error) {
         return Error{formatted(gettext("cannot read the keys from %s: %s"), shown_value(name).c_str(),
                                reason(error).c_str())};
     };
-    if (!file) return unreadable(errno);
+    const Descriptor opened(name == "-" ? -1 : ::open(name.c_str(), O_RDONLY | O_CLOEXEC));
+    if (name != "-" && !opened.valid()) return unreadable(errno);
+    const int from = name == "-" ? STDIN_FILENO : opened.get();
     std::string text;
     char buffer[1 << 16];
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, got);
-    const int error = std::ferror(file) ? errno : 0;
-    if (file != stdin) std::fclose(file);
-    if (error) return unreadable(error);
+    ssize_t got = 0;
+    while ((got = ::read(from, buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR))
+        if (got > 0) text.append(buffer, std::size_t(got));
+    if (got < 0) return unreadable(errno);
     Result<std::vector<ScriptedInput>> keys = parse_key_script(text);
     if (!keys) return Error{formatted(gettext("%s in --keys-file %s"), keys.error().reason.c_str(), shown_value(name).c_str())};
     return keys;

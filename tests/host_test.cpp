@@ -879,5 +879,36 @@ TEST(Host, TemporariesRemovedOnlyWhereTheyAreAKilledRunsOwn) {
     EXPECT_EQ(temporary_names_in(dir), kept);
 }
 
+// The descriptors this process has open.
+std::size_t open_descriptors() {
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator{}));
+}
+
+// Every run, written or refused, closes what it opened: the files, the keys'
+// file, and the folders and listings looked through when a stages folder or
+// an album (folders in a folder) replaces an earlier run's.
+TEST(Host, RunsLeaveNoDescriptorOpen) {
+    const fs::path dir = testing::fresh_folder("descriptors");
+    const std::string keys = (dir / "keys").string(), stages = (dir / "stages").string(), album = (dir / "album").string();
+    std::ofstream(keys) << "1 Enter 1 Enter 1 Enter 1 Enter 1 Enter a a";
+    const std::vector<std::vector<std::string>> runs = {
+        {"--headless", "--keys-file", keys, "--png", (dir / "run.png").string(), "--trace", (dir / "trace").string(),
+         "--record", (dir / "run.gif").string()},
+        {"--headless", "--keys-file", keys, "--stages", stages},
+        {"--headless", "--keys-file", keys, "--stages", stages},  // over the earlier run's
+        {"--headless", "--keys-file", (dir / "none").string()},
+        {"--headless", "--keys-file", dir.string()},
+        {"--headless", "--keys", "a", "--png", (dir / "none" / "run.png").string()},
+        {"--album", album},
+        {"--album", album},  // over the earlier album, its folders looked through
+    };
+    for (const auto& arguments : runs) {
+        const std::size_t before = open_descriptors();
+        host(arguments);
+        EXPECT_EQ(open_descriptors(), before) << arguments[2] << " " << arguments.back() << ": " << last_error;
+    }
+    EXPECT_TRUE(fs::exists(fs::path(album) / "prism" / "01.png"));
+}
+
 }  // namespace
 }  // namespace soridora
