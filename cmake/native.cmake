@@ -39,16 +39,17 @@ add_custom_command(OUTPUT ${icon_theme}/scalable/apps/soridora.svg COMMAND make_
   COMMENT "Drawing the icons")
 add_custom_target(icon ALL DEPENDS ${icon_theme}/scalable/apps/soridora.svg)
 
-# The desktop entry, with a start at each solid of the catalogue among its
-# actions.  The catalogue names the solids' routines, whose operations the
-# runtime defines: it comes after them.
-add_executable(make_desktop_entry apps/make_desktop_entry.cpp)
-target_link_libraries(make_desktop_entry PRIVATE soridora_catalogue soridora_solids soridora_runtime soridora_files)
-soridora_warnings(make_desktop_entry)
+# What lists the solids of the catalogue outside the program: the desktop
+# entry, with a start at each among its actions, and the manual pages'
+# --solid (package_documents.cmake).  The catalogue names the solids'
+# routines, whose operations the runtime defines: it comes after them.
+add_executable(make_from_catalogue apps/make_from_catalogue.cpp)
+target_link_libraries(make_from_catalogue PRIVATE soridora_catalogue soridora_solids soridora_runtime soridora_files)
+soridora_warnings(make_from_catalogue)
 set(desktop_entry ${CMAKE_CURRENT_BINARY_DIR}/soridora.desktop)
 add_custom_command(OUTPUT ${desktop_entry}
-  COMMAND make_desktop_entry ${CMAKE_CURRENT_SOURCE_DIR}/data/soridora.desktop.in ${desktop_entry}
-  DEPENDS make_desktop_entry data/soridora.desktop.in COMMENT "Writing the desktop entry")
+  COMMAND make_from_catalogue desktop-entry ${CMAKE_CURRENT_SOURCE_DIR}/data/soridora.desktop.in ${desktop_entry}
+  DEPENDS make_from_catalogue data/soridora.desktop.in COMMENT "Writing the desktop entry")
 add_custom_target(desktop_entry ALL DEPENDS ${desktop_entry})
 
 # Installing: the program and its message catalogues (with the

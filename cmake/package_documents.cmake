@@ -1,6 +1,7 @@
 # The documents that go with the installed program: its manual pages, in
-# English and Japanese, with the project's version, compressed as Debian
-# wants them (gzip -9n, no name or time stored); the copyright file, in
+# English and Japanese, with the project's version and the catalogue's
+# solids, compressed as Debian wants them (gzip -9n, no name or time
+# stored); the copyright file, in
 # Debian's machine-readable format, made from LICENSE and the font's licence;
 # and the changelog.
 
@@ -12,7 +13,13 @@ find_program(GZIP gzip REQUIRED)
 set(manual_pages)
 foreach(language_folder "" "ja/")
   set(page ${CMAKE_BINARY_DIR}/man/${language_folder}soridora.1)
-  configure_file(${CMAKE_SOURCE_DIR}/data/man/${language_folder}soridora.1 ${page} @ONLY)
+  configure_file(${CMAKE_SOURCE_DIR}/data/man/${language_folder}soridora.1 ${page}.in @ONLY)
+  set(kind manual)
+  if(language_folder)
+    set(kind manual-ja)
+  endif()
+  add_custom_command(OUTPUT ${page} COMMAND make_from_catalogue ${kind} ${page}.in ${page}
+    DEPENDS make_from_catalogue ${page}.in COMMENT "Writing the ${language_folder}soridora.1 manual page's solids")
   add_custom_command(OUTPUT ${page}.gz COMMAND ${GZIP} -9nkf ${page} DEPENDS ${page}
     COMMENT "Compressing the ${language_folder}soridora.1 manual page")
   list(APPEND manual_pages ${page}.gz)

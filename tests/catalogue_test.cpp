@@ -161,8 +161,8 @@ std::vector<std::string> bold_words(const std::string& line) {
 TEST(Catalogue, ManualPagesListEverySolid) {
     std::vector<std::string> names;
     for (const SolidEntry& solid : solid_catalogue()) names.emplace_back(solid.name);
-    for (const char* page : {"data/man/soridora.1", "data/man/ja/soridora.1"}) {
-        std::ifstream in(std::string(SORIDORA_SOURCE_DIR) + "/" + page);
+    for (const char* page : {"soridora.1", "ja/soridora.1"}) {
+        std::ifstream in(std::string(SORIDORA_MANUAL_DIR) + "/" + page);
         ASSERT_TRUE(in) << page;
         // The paragraph of --solid: the names in bold, in the catalogue's order.
         std::vector<std::string> listed;

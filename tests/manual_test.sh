@@ -5,9 +5,10 @@
 # item in the page's keys; the page has no option item that --help lacks.
 # groff reads both pages without a warning, the Japanese one as man shows it
 # on a UTF-8 terminal.
-# Usage: manual_test.sh SORIDORA SOURCE_DIR OUTPUT_DIR
+# Usage: manual_test.sh SORIDORA MANUAL_DIR OUTPUT_DIR (MANUAL_DIR: the pages
+# as the build writes them, soridora.1 and ja/soridora.1)
 set -euo pipefail
-program=$1 source=$2 out=$3
+program=$1 pages=$2 out=$3
 rm -rf "$out"
 mkdir -p "$out"
 unset LC_ALL LC_MESSAGES
@@ -138,22 +139,22 @@ LANGUAGE= LANG=C.UTF-8 "$program" --help >"$out/help.en"
 LANGUAGE=ja LANG=C.UTF-8 "$program" --help >"$out/help.ja"
 head -1 "$out/help.ja" | LC_ALL=C grep -q '[^ -~]' || fail "--help under LANGUAGE=ja is not Japanese:" "$(head -3 "$out/help.ja")"
 
-check_page en "$source/data/man/soridora.1" "$out/help.en" "OPTIONS" "KEYS"
-check_page ja "$source/data/man/ja/soridora.1" "$out/help.ja" "オプション" "キー"
+check_page en "$pages/soridora.1" "$out/help.en" "OPTIONS" "KEYS"
+check_page ja "$pages/ja/soridora.1" "$out/help.ja" "オプション" "キー"
 diff <(cut -d' ' -f1 "$out/en.options") <(cut -d' ' -f1 "$out/ja.options") >"$out/options.diff" ||
     fail "the English and the Japanese --help list different options:" "$(cat "$out/options.diff")"
 
 # groff, with every warning: the English page as it is; the Japanese one
 # through preconv (-k), as man reads it, with and without the Japanese
 # macros (-mja) that man adds only under a Japanese locale.
-warnings=$(groff -ww -man -Tutf8 -z "$source/data/man/soridora.1" 2>&1)
+warnings=$(groff -ww -man -Tutf8 -z "$pages/soridora.1" 2>&1)
 [ -z "$warnings" ] || fail "groff warns on soridora.1:" "$warnings"
 for macros in "" -mja; do
-    warnings=$(groff -k $macros -ww -man -Tutf8 -z "$source/data/man/ja/soridora.1" 2>&1)
+    warnings=$(groff -k $macros -ww -man -Tutf8 -z "$pages/ja/soridora.1" 2>&1)
     [ -z "$warnings" ] || fail "groff -k $macros warns on ja/soridora.1:" "$warnings"
 done
 # The Japanese page read as Japanese: its headings come out whole.
-japanese=$(groff -k -man -Tutf8 -P-cbou "$source/data/man/ja/soridora.1" 2>/dev/null)
+japanese=$(groff -k -man -Tutf8 -P-cbou "$pages/ja/soridora.1" 2>/dev/null)
 grep -qx 'オプション' <<<"$japanese" ||
     fail "ja/soridora.1 does not come out as Japanese text"
 
