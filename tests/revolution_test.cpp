@@ -1,8 +1,11 @@
 // The lesson of solids of revolution: its title screen and menu, and its three
-// animations checked on the trace (stages, pacing, the geometry of what the
-// turning figure traces) and on their finished pictures.
+// animations checked on the trace (stages, pacing, the figure on its axis,
+// the geometry of what the turning figure traces) and on their finished
+// pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <sstream>
 
@@ -209,6 +212,89 @@ TEST(Revolution, SpherePointsLieOnTheirMeridiansAndTheArcsRunPoleToPole) {
         EXPECT_NEAR(step.back().x2, 320, 1e-3);
         EXPECT_NEAR(step.back().y2, 220 - 86.6025, 1e-3);
     }
+}
+
+// The lines of the first stage, up to its prompt.
+std::vector<Line> first_stage(const Animation& run) {
+    std::vector<Line> lines;
+    for (const auto& line : run.trace) {
+        if (starts(line, "LOCATE")) break;
+        if (starts(line, "LINE")) lines.push_back(line_of(line));
+    }
+    return lines;
+}
+
+// A segment's ends in a fixed order, so that one drawn either way compares the same.
+std::array<float, 4> ends(const Line& line) {
+    if (std::pair{line.x1, line.y1} <= std::pair{line.x2, line.y2}) return {line.x1, line.y1, line.x2, line.y2};
+    return {line.x2, line.y2, line.x1, line.y1};
+}
+
+void expect_segments(std::vector<Line> drawn, std::vector<Line> expected) {
+    ASSERT_EQ(drawn.size(), expected.size());
+    for (auto* lines : {&drawn, &expected})
+        std::sort(lines->begin(), lines->end(), [](const Line& a, const Line& b) { return ends(a) < ends(b); });
+    for (std::size_t i = 0; i < drawn.size(); ++i)
+        for (std::size_t k = 0; k < 4; ++k) EXPECT_NEAR(ends(drawn[i])[k], ends(expected[i])[k], 1e-3) << "segment " << i;
+}
+
+TEST(Revolution, FirstStageShowsTheFigureFacingTheViewerOnAnAxisOfItsOwnColour) {
+    const double pole = std::sqrt(100.0 * 100 - 50 * 50);
+    for (const int height : {1, 2, 3})
+        for (const Revolved* solid : {&kCylinder, &kCone, &kSphere}) {
+            SCOPED_TRACE(std::string(solid->name) + ", height " + std::to_string(height));
+            const auto lines = first_stage(animation(*solid, 1, 3, height));
+            // The figure is the lines in the colour of those off the axis; the axis, the others.
+            const auto off_axis = std::find_if(lines.begin(), lines.end(), [](const Line& l) { return l.x1 != 320; });
+            ASSERT_NE(off_axis, lines.end());
+            std::vector<Line> figure, axis;
+            for (const Line& line : lines) (line.colour == off_axis->colour ? figure : axis).push_back(line);
+
+            const float y = solid->centre_y, h = 100.0f * static_cast<float>(height);
+            const float top = solid == &kSphere ? y - static_cast<float>(pole) : y - h;
+            const float bottom = solid == &kSphere ? y + static_cast<float>(pole) : y;
+            ASSERT_FALSE(axis.empty());
+            float axis_top = 400, axis_bottom = 0;
+            for (const Line& line : axis) {
+                EXPECT_EQ(line.x1, 320);
+                EXPECT_EQ(line.x2, 320);
+                axis_top = std::min({axis_top, line.y1, line.y2});
+                axis_bottom = std::max({axis_bottom, line.y1, line.y2});
+            }
+            // It reaches past the figure at both ends, where the screen has room.
+            EXPECT_LE(axis_top, std::max(top - 10, 0.0f));
+            EXPECT_GE(axis_bottom, bottom + 10);
+
+            if (solid == &kCylinder) {
+                // The rectangle of width 100 and the chosen height, one side on the axis.
+                expect_segments(figure, {{320, y, 320, y - h, 0}, {320, y, 420, y, 0}, {420, y, 420, y - h, 0},
+                                         {320, y - h, 420, y - h, 0}});
+            } else if (solid == &kCone) {
+                // The right triangle, its right angle at the base's centre.
+                expect_segments(figure, {{320, y, 320, y - h, 0}, {320, y, 420, y, 0}, {420, y, 320, y - h, 0}});
+            } else {
+                // The semicircle of radius 100 on the axis, its arc a run of short lines from pole to pole.
+                const auto side = std::find_if(figure.begin(), figure.end(), [](const Line& l) { return l.x1 == l.x2; });
+                ASSERT_NE(side, figure.end());
+                expect_segments({*side}, {{320, bottom, 320, top, 0}});
+                figure.erase(side);
+                ASSERT_GT(figure.size(), 8u);
+                EXPECT_NEAR(figure.front().x1, 320, 1e-3);
+                EXPECT_NEAR(figure.front().y1, bottom, 1e-3);
+                EXPECT_NEAR(figure.back().x2, 320, 1e-3);
+                EXPECT_NEAR(figure.back().y2, top, 1e-3);
+                float widest = 0;
+                for (std::size_t i = 0; i < figure.size(); ++i) {
+                    if (i > 0) {
+                        EXPECT_EQ(figure[i].x1, figure[i - 1].x2);
+                        EXPECT_EQ(figure[i].y1, figure[i - 1].y2);
+                    }
+                    EXPECT_LT(distance_to_meridian(figure[i].x2, figure[i].y2, 0), 1.0) << "line " << i;
+                    widest = std::max(widest, figure[i].x2);
+                }
+                EXPECT_NEAR(widest, 420, 1);
+            }
+        }
 }
 
 TEST(Revolution, FinishedSolidIsSymmetricAboutTheAxis) {
