@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -92,8 +93,28 @@ Span measure(F work) {
     return {duration<double, std::milli>(steady_clock::now() - start).count(), cpu_ms() - cpu, wake_ups() - woken};
 }
 
+// When the last figure was printed.  A bench that prints none for
+// kStuckAfter is stuck (a wait that nothing ends): it says so and ends.
+std::atomic<steady_clock::rep> last_figure{steady_clock::now().time_since_epoch().count()};
+constexpr auto kStuckAfter = 240s;
+
+void end_when_stuck() {
+    std::thread([] {
+        for (;;) {
+            std::this_thread::sleep_for(5s);
+            const steady_clock::time_point last{steady_clock::duration{last_figure.load()}};
+            if (steady_clock::now() - last < kStuckAfter) continue;
+            std::printf("\nno figure came for %lld s after the last one: the bench is stuck, and ends\n",
+                        static_cast<long long>(duration_cast<seconds>(kStuckAfter).count()));
+            std::fflush(stdout);
+            std::_Exit(1);
+        }
+    }).detach();
+}
+
 // Prints a figure beside its upper bound and counts a miss.
 void at_most(const std::string& what, double value, double target, const char* unit) {
+    last_figure = steady_clock::now().time_since_epoch().count();
     const bool missed = value > target;
     std::printf("  %-44s %9.3f %-4s (target at most %g)%s\n", what.c_str(), value, unit, target,
                 missed ? "  MISSED" : "");
@@ -113,6 +134,11 @@ double median_of(int runs, F figure) {
     return median(figures);
 }
 
+// Gives the window an event from outside the program, as its display would.
+void push_event(SDL_Event& event) {
+    if (!push_to_window(event)) std::fprintf(stderr, "an event came after its window had gone\n");
+}
+
 // Clicks the window at `when` at point (x, y), from outside the program.
 void click_at(steady_clock::time_point when, int x, int y) {
     std::thread([=] {
@@ -122,7 +148,7 @@ void click_at(steady_clock::time_point when, int x, int y) {
         event.button.button = SDL_BUTTON_LEFT;
         event.button.x = x;
         event.button.y = y;
-        SDL_PushEvent(&event);
+        push_event(event);
     }).detach();
 }
 
@@ -134,7 +160,7 @@ void press_keys_at(steady_clock::time_point when, int count = 1, SDL_Keycode key
             SDL_Event event{};
             event.type = SDL_KEYDOWN;
             event.key.keysym.sym = key;
-            SDL_PushEvent(&event);
+            push_event(event);
         }
     }).detach();
 }
@@ -189,8 +215,8 @@ int first_frame() {
 }
 
 // Milliseconds from exec to the first frame shown, with SDL's audio set by
-// `audio` (NAME=VALUE pairs of the environment).
-double exec_to_first_frame(const std::vector<std::string>& audio) {
+// `audio` (NAME=VALUE pairs of the environment); none where no frame was.
+std::optional<double> exec_to_first_frame(const std::vector<std::string>& audio) {
     std::vector<std::string> environment;
     for (char** variable = environ; *variable; ++variable)
         if (std::strncmp(*variable, "SDL_AUDIODRIVER=", 16) != 0 && std::strncmp(*variable, "AUDIODEV=", 9) != 0)
@@ -200,7 +226,7 @@ double exec_to_first_frame(const std::vector<std::string>& audio) {
     for (auto& variable : environment) envp.push_back(variable.data());
     envp.push_back(nullptr);
     int out[2];
-    if (::pipe(out) != 0) return 1e9;
+    if (::pipe(out) != 0) return std::nullopt;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
@@ -219,7 +245,7 @@ double exec_to_first_frame(const std::vector<std::string>& audio) {
     ::close(out[0]);
     int status = 0;
     if (!failed) ::waitpid(child, &status, 0);
-    if (failed || shown.empty()) return 1e9;
+    if (failed || shown.empty()) return std::nullopt;
     const steady_clock::time_point first{steady_clock::duration{std::stoll(shown)}};
     return duration<double, std::milli>(first - start).count();
 }
@@ -233,9 +259,16 @@ void start_up() {
         {"without one (ALSA, no such device)", {"SDL_AUDIODRIVER=alsa", "AUDIODEV=hw:99"}},
     };
     for (const auto& c : cases) {
+        const std::string what = std::string("exec to the first frame ") + c.what;
         std::vector<double> times;
-        for (int run = 0; run < 7; ++run) times.push_back(exec_to_first_frame(c.audio));
-        at_most(std::string("exec to the first frame ") + c.what + ", median of 7", median(times), 60, "ms");
+        for (int run = 0; run < 7; ++run)
+            if (const auto ms = exec_to_first_frame(c.audio)) times.push_back(*ms);
+        if (times.size() < 7) {
+            std::printf("  %s: %zu of 7 runs showed no frame  MISSED\n", what.c_str(), 7 - times.size());
+            ++misses;
+        } else {
+            at_most(what + ", median of 7", median(times), 60, "ms");
+        }
     }
 }
 
@@ -664,6 +697,7 @@ int main(int argc, char** argv) {
         }
     }
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    soridora::end_when_stuck();
     if (argc == 2 && std::string(argv[1]) == "--prism") {  // the paced prism's figures alone, to profile
         soridora::prism_figures();
         return soridora::misses ? 1 : 0;

@@ -96,6 +96,13 @@ private:
 // before the window is shown: a title bar and thin borders.
 constexpr int kAssumedTitleBar = 40, kAssumedBorder = 8;
 
+class WindowBackend;
+
+// The window that is up, for events pushed from other threads (a signal's
+// close request, a benchmark's keys); the lock keeps it up while one is.
+std::mutex window_up_lock;
+WindowBackend* window_up = nullptr;
+
 // The keys, clicks and touches, the beep and the window's own keys (window.h).
 class WindowBackend final : public Backend {
 public:
@@ -125,6 +132,8 @@ public:
     }
 
     ~WindowBackend() override { set_up(false); }
+
+    void push(SDL_Event& event) { input_->push(event); }
 
     // What the display has for the window, taken in only where it has something.
     void gather_events(EventSink& sink) override {
@@ -336,23 +345,17 @@ private:
     // method need not read the locale's table of compose sequences (some
     // thousand lines, a good part of the start) unless the user names one.
     const bool no_compose_table_ = ::setenv("XCOMPOSEFILE", "/dev/null", 0) == 0;
+    void set_up(bool up) {
+        const std::lock_guard lock(window_up_lock);
+        window_up = up ? this : nullptr;
+    }
     // A termination signal closes the window as its close button does; one
     // that comes while the window is not up yet, or is being taken down,
-    // ends the program at once.  The lock keeps the window up while the
-    // signal's close request is pushed.
-    void set_up(bool up) {
-        const std::lock_guard lock(up_lock_);
-        up_ = up;
-    }
-    std::mutex up_lock_;
-    bool up_ = false;
-    SignalWatch close_on_signal_{[this] {
-        const std::lock_guard lock(up_lock_);
-        if (!up_) return false;
+    // ends the program at once.
+    SignalWatch close_on_signal_{[] {
         SDL_Event quit{};
         quit.type = SDL_QUIT;
-        input_->push(quit);
-        return true;
+        return push_to_window(quit);
     }};
     Subsystem video_ = Subsystem::video();
     int fixed_scale_;
@@ -376,5 +379,12 @@ private:
 }  // namespace
 
 std::unique_ptr<Backend> open_window(const WindowOptions& options) { return std::make_unique<WindowBackend>(options); }
+
+bool push_to_window(SDL_Event& event) {
+    const std::lock_guard lock(window_up_lock);
+    if (!window_up) return false;
+    window_up->push(event);
+    return true;
+}
 
 }  // namespace soridora

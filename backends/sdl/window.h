@@ -8,6 +8,8 @@
 // starts and stops a recording (capture.h).
 #pragma once
 
+#include <SDL_events.h>
+
 #include <functional>
 #include <memory>
 
@@ -28,5 +30,10 @@ struct WindowOptions {
 
 // Throws NoDisplay when no window can be opened.
 std::unique_ptr<Backend> open_window(const WindowOptions& options);
+
+// Puts `event` into the queue of the window that is up, from any thread, and
+// ends its wait, as the display's own input would; false where none is up.
+// SDL_PushEvent alone leaves a window asleep that waits on its display.
+bool push_to_window(SDL_Event& event);
 
 }  // namespace soridora
