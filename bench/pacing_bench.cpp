@@ -338,6 +338,9 @@ struct PacedTargets {
     double cpu_per_line_ms, wake_ups_per_second;
 };
 constexpr PacedTargets kPrismAtScale1{0.15, 40}, kPrismAt1920{0.2, 40}, kPrismAt3840{0.3, 40};
+// Recording may add 1% of wall to scale 1's figure: at the sweep's 34 lines
+// a second, 0.3 ms a line.
+constexpr PacedTargets kPrismRecording{kPrismAtScale1.cpu_per_line_ms + 0.3, 40};
 
 // The medians of kRuns paced runs of an animation, beside their targets.
 // Returns the CPU's median share of wall, in per cent.
@@ -554,7 +557,7 @@ std::optional<std::string> second_screen() {
 // The prism at scale 1, recording or not, and filling each screen.
 void prism_figures() {
     paced(kPacedPrism, "scale 1", {1, title_icon()}, kPrismAtScale1);
-    paced(kPacedPrism, "scale 1, recording a GIF", {1, title_icon()}, kPrismAtScale1, true);
+    paced(kPacedPrism, "scale 1, recording a GIF", {1, title_icon()}, kPrismRecording, true);
     paced(kPacedPrism, "fullscreen, 1920 x 1080", {0, title_icon(), true}, kPrismAt1920);
     if (const auto screen = second_screen()) {
         const std::string first = std::getenv("DISPLAY");
@@ -569,7 +572,7 @@ void window_figures() {
     const double plain = paced(kPacedPrism, "scale 1", {1, title_icon()}, kPrismAtScale1);
     // The solids of revolution are held to the prism's targets.
     for (const PacedSolid& solid : kPacedRevolved) paced(solid, "scale 1", {1, title_icon()}, kPrismAtScale1);
-    const double recorded = paced(kPacedPrism, "scale 1, recording a GIF", {1, title_icon()}, kPrismAtScale1, true);
+    const double recorded = paced(kPacedPrism, "scale 1, recording a GIF", {1, title_icon()}, kPrismRecording, true);
     std::printf("recording a GIF in the window\n");
     at_most("CPU beyond scale 1's, share of wall, of the medians", std::max(0.0, recorded - plain), 1, "%");
     const double whole = paced(kPacedPrism, "scale 2", {2, title_icon()}, kPrismAt1920);
