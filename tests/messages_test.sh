@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The terminal's texts in Japanese under a Japanese locale and in English
 # otherwise, from the catalogue in the build folder; every refusal and
-# failure said wholly in Japanese there; and every text the sources mark
-# for translation has its Japanese in po/ja.po.
+# failure said wholly in Japanese there; every source that says a message
+# translates it; and every text the sources mark for translation has its
+# Japanese in po/ja.po.
 # Where the machine lacks the ja_JP.UTF-8 locale, it is made from the
 # sources of Debian's locales package into the output folder (LOCPATH).
 # Usage: messages_test.sh SORIDORA SOURCE_DIR OUTPUT_DIR
@@ -121,6 +122,19 @@ for case in "${cases[@]}"; do
         [ ${#line} -le 400 ] || { echo "$shown: a line of ${#line} characters"; exit 1; }
     done <"$out/stderr"
 done
+
+# At the source, for a message no case above says: every source that marks
+# or translates a text is in po/POTFILES, and only those, so that the
+# template below holds its texts; and no message is said, or given as a
+# failure's reason, as a bare English text.
+(cd "$source" && grep -rlE --include='*.cpp' --include='*.h' '\b(gettext|N_)\("' \
+    apps base backends files host lesson program runtime model | sort) >"$out/translated-sources"
+sort "$source/po/POTFILES" | diff - "$out/translated-sources" >"$out/translated-sources.diff" ||
+    { echo "po/POTFILES (<) and the sources that translate texts (>) differ:"; cat "$out/translated-sources.diff"; exit 1; }
+if (cd "$source" && grep -rnE --include='*.cpp' --include='*.h' '\b(say\(|Error ?\{)"' \
+    apps base backends files host lesson program runtime model) >"$out/bare-messages"; then
+    echo "messages not translated:"; cat "$out/bare-messages"; exit 1
+fi
 
 # The template made from the sources, merged into the Japanese catalogue:
 # nothing may be left untranslated or fuzzy.
