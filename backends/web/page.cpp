@@ -54,6 +54,7 @@ EM_JS(int, page_text, (const char* name, char* out, int size), {
     return lengthBytesUTF8(text);
 });
 EM_JS(void, page_tell_notice, (const char* text), { soridoraProgram.notice(UTF8ToString(text)); });
+EM_JS(int, page_less_motion, (), { return soridoraProgram.lessMotion; });
 EM_JS(int, page_take_record, (), { return soridoraProgram.takeRecord(); });
 EM_JS(void, page_show_recording, (int recording), { soridoraProgram.showRecording(recording); });
 EM_JS(void, page_save_recording, (const std::uint8_t* bytes, int size),
@@ -191,6 +192,8 @@ std::string page_text(const char* name) {
 std::string page_address() { return page_text("address"); }
 
 std::string page_languages() { return page_text("languages"); }
+
+bool page_prefers_less_motion() { return page_less_motion() != 0; }
 
 void page_notice(const std::string& text) { page_tell_notice(text.c_str()); }
 

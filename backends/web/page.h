@@ -29,6 +29,9 @@ std::string page_address();
 // commas ("ja-JP,ja,en-US").
 std::string page_languages();
 
+// Whether the pupil's system asks for less motion (prefers-reduced-motion).
+bool page_prefers_less_motion();
+
 // Says the messages (gettext's texts) in that language from now on: the
 // page's own gettext over the compiled catalogues (page_messages.cpp), since
 // the C library's fails in a page.

@@ -59,9 +59,10 @@ function pngOf(canvas) {
 }
 
 // canvas: where to draw; port: to the page; search: the page's query;
-// languages: the browser's, most wanted first ("ja-JP,en-US"); wasm:
-// soridora.wasm, compiled.
-function startProgram(canvas, port, search, languages, wasm) {
+// languages: the browser's, most wanted first ("ja-JP,en-US"); lessMotion:
+// whether the pupil's system asks for less motion; wasm: soridora.wasm,
+// compiled.
+function startProgram(canvas, port, search, languages, lessMotion, wasm) {
   resolveWasm(wasm);
   const context = canvas.getContext('2d');
   const keys = [];            // keys and taps typed, not yet taken by the program
@@ -216,6 +217,8 @@ function startProgram(canvas, port, search, languages, wasm) {
     address: search,
     // The browser's languages: the program chooses its messages' from them.
     languages,
+    // Whether the pupil's system asks for less motion (1) or not (0).
+    lessMotion: lessMotion ? 1 : 0,
     notice(text) { tell({ notice: text }); },
     ended(status) { tell({ ended: status }); },
   };
@@ -227,6 +230,6 @@ function startProgram(canvas, port, search, languages, wasm) {
 // loaded: a browser may refuse a worker (one from a page on a disk), and the
 // page then runs the program beside itself, on the canvas it still has.
 if (typeof WorkerGlobalScope !== 'undefined' && self instanceof WorkerGlobalScope) {
-  self.onmessage = ({ data }) => startProgram(data.canvas, self, data.search, data.languages, data.wasm);
+  self.onmessage = ({ data }) => startProgram(data.canvas, self, data.search, data.languages, data.lessMotion, data.wasm);
   self.postMessage({ loaded: true });
 }

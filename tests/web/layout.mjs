@@ -342,6 +342,14 @@ try {
     check(same && took < usual.took / 2, `reduced motion: the first stage at once (${took} ms, ${usual.took} ms at the usual pace)`);
     const text = await page.evaluate(() => document.getElementById('pace').selectedOptions[0].textContent);
     check(text === '一度に', `reduced motion: the pace control says 一度に (${text})`);
+    // A pace the address names holds under reduced motion too; one it names
+    // wrongly is refused, and reduced motion holds.
+    for (const [query, shown] of [['pace=2', 'はやい'], ['pass-us=20', 'ゆっくり'], ['pace=fast', '一度に']]) {
+      await page.goto(`${address}?${query}`);
+      await idle(page);
+      const paceShown = await page.evaluate(() => document.getElementById('pace').selectedOptions[0].textContent);
+      check(paceShown === shown, `reduced motion and ?${query}: the pace control says ${shown} (${paceShown})`);
+    }
     await context.close();
   }
 
