@@ -38,7 +38,8 @@ std::string formatted(const char* format, ...) __attribute__((format(printf, 1, 
 // to its first 60 bytes and "...".
 std::string shown_value(std::string_view value);
 
-// Says one message on the error output: "soridora: " and the text.
+// Says one message on the error output: "soridora: " and the text (whose
+// lines after the first, where it has more, go on as they are).
 void say(std::string_view text);
 
 }  // namespace soridora

@@ -24,10 +24,9 @@
 namespace soridora {
 namespace {
 
-// A refusal of the command line: its line, and where to find --help.
+// A refusal of the command line: its line, and a line saying where to find --help.
 int refuse(const std::string& reason) {
-    say(reason);
-    std::cerr << gettext("see soridora --help") << '\n';
+    say(reason + "\n" + gettext("see soridora --help"));
     return kExitUsage;
 }
 
