@@ -87,6 +87,8 @@ TEST(Catalogue, NamesFindTheirSolidOnce) {
         EXPECT_EQ(find_solid(solid.japanese), &solid);
         EXPECT_EQ(solid_at(solid.lesson, solid.main_item, solid.item), &solid);
         EXPECT_EQ(solid.stages.back(), "できあがり");
+        // The menu's items, its way back among them, fit the program's tables (items 1 to 5).
+        EXPECT_LT(solids_in_menu(solid.lesson, solid.main_item) + 1, int(std::size(MSGNEXT))) << solid.name;
     }
     // A name means the solids listed; a caption several menus show means each of them, and so none alone.
     const struct {
