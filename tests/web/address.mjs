@@ -58,6 +58,8 @@ const taken = [
   { query: 'solid=Cone&speed=1', args: ['--solid', 'cone', '--speed', '1'], name: 'cone-capital' },
   { query: 'solid=角すい&height=3', args: ['--solid', 'pyramid', '--height', '3'], name: 'pyramid-caption' },
   { query: 'lesson=回転体', args: ['--lesson', 'revolution'], name: 'revolution-japanese' },
+  { query: 'solid=円すい&lesson=回転体&spacing=3', args: ['--solid', 'revolved-cone', '--spacing', '3'],
+    name: 'revolved-cone-caption' },
 ];
 
 const server = await serve(webDir, 0);
