@@ -64,10 +64,11 @@ run ja_JP.UTF-8 --version
 
 # Every refusal and failure under the Japanese locale: each line said must
 # hold Japanese, and no replacement character or run of "?" (a text the
-# catalogue lacks, or the system's reason turned into question marks); a
-# refusal is its line and where to find --help; a long value is cut.  Each
-# case: the exit status, then the arguments, separated by "|".  No display:
-# the window's failure is said too.
+# catalogue lacks, or the system's reason turned into question marks), nor
+# three English words in a row outside the values given (a reason left in
+# English); a refusal is its line and where to find --help; a long value is
+# cut.  Each case: the exit status, then the arguments, separated by "|".
+# No display: the window's failure is said too.
 long=$(head -c 100000 /dev/zero | tr '\0' x)
 cases=(
     "3|"
@@ -103,7 +104,33 @@ cases=(
     "2|--solid|$long"
     "2|--headless|--keys|$long"
     "2|$long"
+    "2|--headless|--keys-file|$out/missing/keys"
+    "2|--headless|--keys-file|$out"
+    "1|--headless|--png|$out/missing/x.png"
+    "1|--headless|--png|$out"
+    "1|--headless|--record|$out/missing/x.gif"
+    "1|--headless|--trace|$out/missing/trace"
+    "1|--headless|--stages|$out/missing/stages"
+    "1|--album|$out/missing/album"
 )
+# Each line of $out/stderr from the run shown as $1 with the arguments
+# $2...: Japanese, whole, and short.
+check_lines() {
+    local shown=$1 line rest word
+    shift
+    while IFS= read -r line; do
+        LC_ALL=C.UTF-8 grep -qP '[\p{Han}\p{Hiragana}\p{Katakana}]' <<<"$line" ||
+            { echo "$shown: a line without Japanese: $line"; exit 1; }
+        if LC_ALL=C.UTF-8 grep -qP '\x{FFFD}|\?\?' <<<"$line"; then echo "$shown: a garbled line: $line"; exit 1; fi
+        [ ${#line} -le 400 ] || { echo "$shown: a line of ${#line} characters"; exit 1; }
+        rest=$line
+        for word in "$@"; do [ -z "$word" ] || rest=${rest//"$word"/}; done
+        if grep -qE "[A-Za-z']{2,} [A-Za-z']{2,} [A-Za-z']{2,}" <<<"$rest"; then
+            echo "$shown: a line partly in English: $line"
+            exit 1
+        fi
+    done <"$out/stderr"
+}
 for case in "${cases[@]}"; do
     IFS='|' read -r -a words <<<"$case"
     expected=${words[0]}
@@ -115,12 +142,7 @@ for case in "${cases[@]}"; do
     lines=$(wc -l <"$out/stderr")
     [ "$lines" -ge 1 ] || { echo "$shown: says nothing"; exit 1; }
     [ "$status" -ne 2 ] || [ "$lines" -eq 2 ] || { echo "$shown: $lines lines, not 2:"; cat "$out/stderr"; exit 1; }
-    while IFS= read -r line; do
-        LC_ALL=C.UTF-8 grep -qP '[\p{Han}\p{Hiragana}\p{Katakana}]' <<<"$line" ||
-            { echo "$shown: a line without Japanese: $line"; exit 1; }
-        if LC_ALL=C.UTF-8 grep -qP '\x{FFFD}|\?\?' <<<"$line"; then echo "$shown: a garbled line: $line"; exit 1; fi
-        [ ${#line} -le 400 ] || { echo "$shown: a line of ${#line} characters"; exit 1; }
-    done <"$out/stderr"
+    check_lines "$shown" "${words[@]:1}"
 done
 
 # At the source, for a message no case above says: every source that marks
@@ -135,6 +157,19 @@ if (cd "$source" && grep -rnE --include='*.cpp' --include='*.h' '\b(say\(|Error 
     apps base backends files host lesson program runtime model) >"$out/bare-messages"; then
     echo "messages not translated:"; cat "$out/bare-messages"; exit 1
 fi
+
+# The window's own lines, in a window that shows nothing (SDL's offscreen
+# driver) without a sound device: the beep's silence is said in Japanese too.
+env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=none-such LANG=ja_JP.UTF-8 "$program" \
+    >"$out/stdout" 2>"$out/stderr" &
+window=$!
+for attempt in $(seq 100); do grep -q ビープ "$out/stderr" && break; sleep 0.1; done
+kill -TERM "$window" 2>/dev/null || true
+status=0
+wait "$window" || status=$?
+grep -q ビープ "$out/stderr" || { echo "the window without sound did not say so within 10 s:"; cat "$out/stderr"; exit 1; }
+[ "$status" -eq 0 ] || { echo "the window without sound ended with status $status"; cat "$out/stderr"; exit 1; }
+check_lines "the window without sound"
 
 # The template made from the sources, merged into the Japanese catalogue:
 # nothing may be left untranslated or fuzzy.

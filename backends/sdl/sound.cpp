@@ -9,6 +9,7 @@
 
 #include "beep.h"
 #include "messages.h"
+#include "sdl_handles.h"
 
 namespace soridora {
 namespace {
@@ -43,7 +44,8 @@ int open_device(void*) {
             return 0;  // open until the process ends
         }
     }
-    say(formatted(gettext("no sound device (%s); the beep stays silent"), SDL_GetError()));
+    say(formatted(gettext("no sound device (%s); the beep stays silent"),
+                  sdl_reason(N_("none could be opened")).c_str()));
     // Its device watch would wake ten times a second for nothing.
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return 0;

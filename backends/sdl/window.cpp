@@ -107,7 +107,7 @@ WindowBackend* window_up = nullptr;
 class WindowBackend final : public Backend {
 public:
     explicit WindowBackend(const WindowOptions& options) : deadline_(options.gave_up), fixed_scale_(options.scale) {
-        if (!video_) fail_no_display();
+        if (!video_) fail_no_display(N_("no display was found"));
         SDL_StopTextInput();  // keys come from key-down events; no input method between
         // Made at its size and place, so that nothing waits for the window manager to move it.
         const SDL_Rect place = fitted(0, 1).value_or(
@@ -115,7 +115,7 @@ public:
                      kScreenHeight * std::max(1, fixed_scale_)});
         window_.reset(SDL_CreateWindow("ソリドーラ", place.x, place.y, place.w, place.h,
                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
-        if (!window_) fail_no_display();
+        if (!window_) fail_no_display(N_("the display did not make the window"));
         SDL_SetWindowMinimumSize(window_.get(), kScreenWidth, kScreenHeight);
         if (fixed_scale_ && window_pixels() != kScreenWidth * fixed_scale_) refit();
         // Asked once the window is up, so that the window manager takes it.
@@ -187,8 +187,8 @@ public:
     void beep() override { Sound::beep(); }
 
 private:
-    [[noreturn]] static void fail_no_display() {
-        throw NoDisplay{std::string(gettext("cannot open a window: ")) + SDL_GetError()};
+    [[noreturn]] static void fail_no_display(const char* reason) {
+        throw NoDisplay{std::string(gettext("cannot open a window: ")) + sdl_reason(reason)};
     }
 
     Marks marks() const {

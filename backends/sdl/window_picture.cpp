@@ -7,6 +7,7 @@
 #include <libintl.h>
 
 #include "labels.h"
+#include "messages.h"
 
 namespace soridora {
 namespace {
@@ -26,7 +27,7 @@ WindowPicture::WindowPicture(SDL_Window* window, int fixed_scale)
     const Uint32 format = target && target->format->BytesPerPixel == 4 ? target->format->format
                                                                        : Uint32{SDL_PIXELFORMAT_ARGB8888};
     picture_ = make_surface(kScreenWidth, kScreenHeight, format);
-    if (!picture_) throw std::runtime_error(std::string(gettext("cannot make the picture: ")) + SDL_GetError());
+    if (!picture_) throw std::runtime_error(std::string(gettext("cannot make the picture: ")) + sdl_reason(N_("out of memory")));
     colours_ = pixel_colours([this](Rgb c) { return SDL_MapRGB(picture_->format, c.r, c.g, c.b); });
 }
 
