@@ -20,10 +20,9 @@ std::string formatted(const char* format, ...) {
     return text;
 }
 
-std::string shown_value(std::string_view value) {
-    constexpr std::size_t kLongest = 60;
-    if (value.size() <= kLongest) return std::string(value);
-    std::size_t cut = kLongest;
+std::string shown_value(std::string_view value, std::size_t longest) {
+    if (value.size() <= longest) return std::string(value);
+    std::size_t cut = longest;
     while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
     return std::string(value.substr(0, cut)) + "...";
 }

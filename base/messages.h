@@ -6,6 +6,7 @@
 
 #include <libintl.h>
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -35,8 +36,12 @@ MessageLanguage message_language(std::string_view preferred);
 std::string formatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // A value as a message quotes it: a long one cut, at a character's bound,
-// to its first 60 bytes and "...".
-std::string shown_value(std::string_view value);
+// to its first `longest` bytes and "...".
+std::string shown_value(std::string_view value, std::size_t longest = 60);
+
+// The longest path a message shows whole: room for a file name as long as a
+// file system takes (255 bytes) in a folder, the line still readable.
+inline constexpr std::size_t kLongestShownPath = 300;
 
 // Says one message on the error output: "soridora: " and the text (whose
 // lines after the first, where it has more, go on as they are).

@@ -15,6 +15,8 @@
 #include <optional>
 #include <utility>
 
+#include "messages.h"
+
 namespace soridora {
 namespace fs = std::filesystem;
 
@@ -28,7 +30,8 @@ std::string reason(int error) {
 Error cannot_write(const std::string& what, const std::string& path, const std::string& why) {
     // TRANSLATORS: "cannot write the picture out.png: no space left on device"
     std::string text = gettext("cannot write %1 %2: %3");
-    for (const auto& [mark, value] : {std::pair{"%1", &what}, std::pair{"%2", &path}, std::pair{"%3", &why}})
+    const std::string shown_path = shown_value(path, kLongestShownPath);
+    for (const auto& [mark, value] : {std::pair{"%1", &what}, std::pair{"%2", &shown_path}, std::pair{"%3", &why}})
         if (const auto at = text.find(mark); at != std::string::npos) text.replace(at, 2, *value);
     return Error{text};
 }

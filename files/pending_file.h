@@ -49,7 +49,7 @@ struct NewFileIn {
     std::string meant_name;
 };
 
-// "cannot write WHAT PATH: WHY", in the user's language; `what` is translated already.
+// "cannot write WHAT PATH: WHY", in the user's language, a long path cut; `what` is translated already.
 Error cannot_write(const std::string& what, const std::string& path, const std::string& why);
 // The system's reason for errno `error`, in the user's language.
 std::string reason(int error);

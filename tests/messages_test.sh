@@ -112,6 +112,8 @@ cases=(
     "1|--headless|--trace|$out/missing/trace"
     "1|--headless|--stages|$out/missing/stages"
     "1|--album|$out/missing/album"
+    "1|--headless|--png|$out/$long.png"
+    "1|--album|$out/$long"
 )
 # Each line of $out/stderr from the run shown as $1 with the arguments
 # $2...: Japanese, whole, and short.
