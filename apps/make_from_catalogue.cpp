@@ -59,8 +59,8 @@ Filled manual(bool japanese) {
         std::string what(japanese ? solid.japanese : solid.english);
         if (!japanese) what[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(what[0])));
         const bool last = i + 1 == solids.size();
-        // Japanese runs on without a blank between the items (\c).
-        const char* end = japanese ? (last ? "。" : "、\\c") : (last ? ";" : ",");
+        // Japanese runs on without a blank between the items (\c), with a place to break (\:).
+        const char* end = japanese ? (last ? "。" : "、\\:\\c") : (last ? ";" : ",");
         filled.replacement += ".BR " + name + " \" (" + what + ")" + end + "\"\n";
     }
     return filled;

@@ -153,6 +153,21 @@ for macros in "" -mja; do
     warnings=$(groff -k $macros -ww -man -Tutf8 -z "$pages/ja/soridora.1" 2>&1)
     [ -z "$warnings" ] || fail "groff -k $macros warns on ja/soridora.1:" "$warnings"
 done
+# On a terminal narrower or wider than 80 columns, where man sets the line
+# length two columns short of its width: each page laid out whole, to its
+# last heading, within 5 s (groff 1.22's Japanese line breaking never ends on
+# a run it cannot break beside Japanese text).
+for page in soridora.1 ja/soridora.1; do
+    last=$(sed -n 's/^\.SH *//p' "$pages/$page" | tail -1 | tr -d '"')
+    macros=$([ "$page" = soridora.1 ] || echo "-k -mja")
+    for columns in 30 40 50 60 70 100 132; do
+        status=0
+        text=$(timeout 5 groff $macros -man -Tutf8 -P-cbou -rLL=$((columns - 2))n -rLT=$((columns - 2))n \
+            "$pages/$page" 2>/dev/null) || status=$?
+        [ $status -eq 0 ] && grep -qxF -- "$last" <<<"$text" ||
+            fail "$page on $columns columns: not laid out to its last heading '$last' within 5 s (groff's status $status)"
+    done
+done
 # The Japanese page read as Japanese: its headings come out whole.
 japanese=$(groff -k -man -Tutf8 -P-cbou "$pages/ja/soridora.1" 2>/dev/null)
 grep -qx 'オプション' <<<"$japanese" ||
