@@ -277,6 +277,26 @@ try {
     await context.close();
   }
 
+  // The help sheet names both lessons; a tap on one opens it.
+  {
+    const { context, page } = await open(ipad, '');
+    const lessonTapped = (name, search) => within(30, `help: the lesson ${name} tapped`, (async () => {
+      await page.locator('#help').tap();
+      await Promise.all([page.waitForURL(url => new URL(url).search === search), page.getByRole('link', { name }).tap()]);
+      await idle(page);
+    })());
+    await lessonTapped('回転体', '?lesson=revolution');
+    check(await showsHeadless(page, { soridora, pngCompare, keys: '', args: ['--lesson', 'revolution'],
+                                      expected: join(out, 'help-revolution-headless.png'),
+                                      actual: join(out, 'help-revolution-page.png') }),
+          'help: the lesson 回転体 opens its title screen');
+    await lessonTapped('母線と底面の移動', '');
+    check(await showsHeadless(page, { soridora, pngCompare, keys: '', expected: join(out, 'help-motion-headless.png'),
+                                      actual: join(out, 'help-motion-page.png') }),
+          'help: the lesson of motion opens its title screen');
+    await context.close();
+  }
+
   // On a phone held sideways, where the sheet is taller than the screen, it
   // opens at its top; Tab stays within it; Esc closes it and the focus goes
   // back to the button that opened it.
