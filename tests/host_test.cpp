@@ -378,7 +378,7 @@ TEST(Host, EveryKindOfTarget) {
               kExitOk);
     const std::string title_png = contents(root / "title.png"), title_trace = contents(root / "title.trace");
     ASSERT_TRUE(read_png((root / "title.png").string()));
-    const std::string long_name(300, 'a');
+    const std::string long_name(300, 'a'), longer_than_any_path(100'000, 'b');
     Reader reader;
     auto none = []() -> std::optional<std::string> { return std::nullopt; };
 
@@ -490,6 +490,9 @@ TEST(Host, EveryKindOfTarget) {
          "cannot write the trace /dev/full: no space left on device", {}, [] {}},
         {"a name too long", none, {"--png", long_name, "--trace", "t"}, kExitFailure,
          "cannot write the picture " + long_name + ": file name too long", {}, [] {}},
+        {"a name longer than any path, cut in the message", none, {"--png", longer_than_any_path, "--trace", "t"},
+         kExitFailure, "cannot write the picture " + longer_than_any_path.substr(0, 300) + "...: file name too long",
+         {}, [] {}},
         {"an empty name", none, {"--png", "", "--trace", "t"}, kExitUsage, "--png needs a file name", {}, [] {}},
         {"the same path twice", none, {"--png", "same.out", "--trace", "./same.out"}, kExitUsage,
          "--png same.out and --trace ./same.out are the same file", {}, [] {}},
