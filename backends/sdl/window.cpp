@@ -12,6 +12,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 
@@ -262,9 +263,16 @@ private:
         if (x != place->x || y != place->y) SDL_SetWindowPosition(window_.get(), place->x, place->y);
     }
 
-    // The window's width in pixels, from its surface; more than its width in
-    // points on a high-density display.
+    // The window's width in pixels: more than its width in points on a
+    // high-density display, which only its surface tells.  X has no points,
+    // and there the surface is not asked for, since asking makes SDL a
+    // framebuffer of the window's size that the picture never uses.
     int window_pixels() const {
+        if (on_x11_) {
+            int width = 0;
+            SDL_GetWindowSize(window_.get(), &width, nullptr);
+            return width > 0 ? width : kScreenWidth;
+        }
         const SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
         return surface ? surface->w : kScreenWidth;
     }
@@ -358,6 +366,7 @@ private:
         return push_to_window(quit);
     }};
     Subsystem video_ = Subsystem::video();
+    const bool on_x11_ = std::string_view(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "") == "x11";
     int fixed_scale_;
     bool framed_ = false;  // fitted with the frame the window manager gave it
     bool presented_ = false;     // a frame has been shown
