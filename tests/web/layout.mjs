@@ -277,9 +277,45 @@ try {
     await context.close();
   }
 
-  // The help sheet names both lessons; a tap on one opens it.
+  // The help sheet names both lessons; a tap on one opens it.  Its every
+  // text, its links too, is readable on its dark ground, and each link is a
+  // finger's size.
   {
     const { context, page } = await open(ipad, '');
+    const sheet = await within(10, 'help: its colours and links', (async () => {
+      await page.locator('#help').tap();
+      return page.evaluate(() => {
+        const luminance = colour => {
+          const [r, g, b] = colour.match(/[\d.]+/g).slice(0, 3).map(value => {
+            const share = Number(value) / 255;
+            return share <= 0.03928 ? share / 12.92 : ((share + 0.055) / 1.055) ** 2.4;
+          });
+          return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+        };
+        const text = document.querySelector('#help-sheet .sheet');
+        const ground = luminance(getComputedStyle(text).backgroundColor);
+        const contrast = element => {
+          const shade = luminance(getComputedStyle(element).color);
+          return (Math.max(shade, ground) + 0.05) / (Math.min(shade, ground) + 0.05);
+        };
+        const written = [...text.querySelectorAll('*')]
+          .filter(element => [...element.childNodes].some(node => node.nodeType === Node.TEXT_NODE && node.textContent.trim()));
+        return {
+          written: written.length,
+          faint: written.filter(element => contrast(element) < 4.5)
+            .map(element => `${element.textContent.slice(0, 10)} (${contrast(element).toFixed(1)})`),
+          links: [...text.querySelectorAll('a')].map(link => {
+            const box = link.getBoundingClientRect();
+            return { name: link.textContent, width: Math.round(box.width), height: Math.round(box.height) };
+          }),
+        };
+      });
+    })());
+    check(sheet.written > 5 && sheet.faint.length === 0,
+          `help: every text stands out from the sheet by 4.5 at least (faint: ${sheet.faint.join(', ')})`);
+    check(sheet.links.length === 2 && sheet.links.every(link => link.width >= 44 && link.height >= 44),
+          `help: each lesson's link is 44 px at least each way (${JSON.stringify(sheet.links)})`);
+    await page.keyboard.press('Escape');
     const lessonTapped = (name, search) => within(30, `help: the lesson ${name} tapped`, (async () => {
       await page.locator('#help').tap();
       await Promise.all([page.waitForURL(url => new URL(url).search === search), page.getByRole('link', { name }).tap()]);
