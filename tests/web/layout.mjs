@@ -409,6 +409,32 @@ try {
     await context.close();
   }
 
+  // In a frame of another site (a school's learning site), which lets the
+  // page fill the screen only where it allows it: the 全画面 button shows
+  // only then, and the tools, with or without it, stand clear of the picture.
+  for (const { allow, shown } of [{ allow: '', shown: false }, { allow: 'fullscreen', shown: true }]) {
+    for (const device of [ipad, devices[0]]) {
+      const what = `in a frame ${allow ? `allowing ${allow}` : 'allowing nothing'}, on ${device.name}`;
+      const context = await browser.newContext(device);
+      const page = await context.newPage();
+      page.on('pageerror', error => check(false, `${what}: page error: ${error.message}`));
+      const frame = await within(30, `${what}: opening the page`, (async () => {
+        await page.setContent(`<body style="margin: 0"><iframe src="${address}?pass-us=0" allow="${allow}"
+                                 style="border: 0; width: 100vw; height: 100vh"></iframe></body>`);
+        const opened = await (await page.waitForSelector('iframe')).contentFrame();
+        await opened.waitForFunction(() => window.soridoraPage?.state === 'waiting', null, { timeout: 20000 });
+        return opened;
+      })());
+      const { picture, controls } = await boxes(frame);
+      const fullscreen = controls.some(control => control.name === '全画面');
+      const over = controls.filter(control => overlaps(control, picture)).map(control => control.name);
+      check(fullscreen === shown && controls.length === (shown ? 15 : 14) && over.length === 0,
+            `${what}: the 全画面 button is ${fullscreen ? 'shown' : 'not shown'}, ${controls.length} controls, ` +
+            `none over the picture (over it: ${over.join(' ')})`);
+      await context.close();
+    }
+  }
+
   // Every control is named in Japanese; the key bar keeps its tokens.
   {
     const { context, page } = await open(ipad);
