@@ -12,6 +12,7 @@
 #include "outputs.h"
 #include "gif_file.h"
 #include "headless.h"
+#include "key_script.h"
 #include "messages.h"
 #include "look.h"
 #include "pending_file.h"
@@ -46,8 +47,14 @@ Result<std::vector<ScriptedInput>> keys_from_file(const std::string& name) {
     std::string text;
     char buffer[1 << 16];
     ssize_t got = 0;
-    while ((got = ::read(from, buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR))
-        if (got > 0) text.append(buffer, std::size_t(got));
+    // Read to its end, or to a token longer than any the list takes: a file
+    // without end (a device such as /dev/zero) is refused at its first.
+    while ((got = ::read(from, buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR)) {
+        if (got <= 0) continue;
+        text.append(buffer, std::size_t(got));
+        const std::size_t last_blank = text.find_last_of(kKeyScriptBlanks);
+        if (text.size() - (last_blank == std::string::npos ? 0 : last_blank + 1) > kLongestKeyToken) break;
+    }
     if (got < 0) return unreadable(errno);
     Result<std::vector<ScriptedInput>> keys = parse_key_script(text);
     if (!keys) return Error{formatted(gettext("%s in --keys-file %s"), keys.error().reason.c_str(), shown_value(name).c_str())};

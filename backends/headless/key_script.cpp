@@ -8,12 +8,12 @@ namespace soridora {
 
 Result<std::vector<ScriptedInput>> parse_key_script(std::string_view script) {
     std::vector<ScriptedInput> inputs;
-    constexpr std::string_view kBlanks = " \t\n\v\f\r";
-    for (std::size_t start = script.find_first_not_of(kBlanks); start != std::string_view::npos;
-         start = script.find_first_not_of(kBlanks, start)) {
-        const std::size_t end = std::min(script.find_first_of(kBlanks, start), script.size());
+    for (std::size_t start = script.find_first_not_of(kKeyScriptBlanks); start != std::string_view::npos;
+         start = script.find_first_not_of(kKeyScriptBlanks, start)) {
+        const std::size_t end = std::min(script.find_first_of(kKeyScriptBlanks, start), script.size());
         const std::string word(script.substr(start, end - start));
         start = end;
+        if (word.size() > kLongestKeyToken) return Error{formatted(gettext("unknown key '%s'"), shown_value(word).c_str())};
         ScriptedInput input;
         std::string token = word;
         if (const auto at = word.find('@', 1); at != std::string::npos) {

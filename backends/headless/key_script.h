@@ -23,9 +23,15 @@ struct ScriptedInput {
     std::optional<std::uint64_t> after_passes;
 };
 
+// What separates the tokens of a key list.
+inline constexpr std::string_view kKeyScriptBlanks = " \t\n\v\f\r";
+// No token a key list takes is longer: the longest key's name and a count
+// of passes of 20 digits fit in it many times over.
+inline constexpr std::size_t kLongestKeyToken = 64;
+
 // Parses a whitespace-separated key list ("1 Enter Down Close@100"), or
 // refuses the first token it does not take, naming it: one that is no key,
-// or whose count is no number of passes.
+// whose count is no number of passes, or one longer than kLongestKeyToken.
 Result<std::vector<ScriptedInput>> parse_key_script(std::string_view script);
 
 }  // namespace soridora
