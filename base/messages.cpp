@@ -20,11 +20,21 @@ std::string formatted(const char* format, ...) {
     return text;
 }
 
+// Control characters are written as \xNN, so that a value never moves the
+// terminal's cursor or sends it a command.
 std::string shown_value(std::string_view value, std::size_t longest) {
-    if (value.size() <= longest) return std::string(value);
-    std::size_t cut = longest;
-    while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
-    return std::string(value.substr(0, cut)) + "...";
+    std::size_t cut = value.size();
+    if (value.size() > longest) {
+        cut = longest;
+        while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
+    }
+    std::string shown;
+    for (const char c : value.substr(0, cut)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) shown += formatted("\\x%02X", byte);
+        else shown += c;
+    }
+    return cut < value.size() ? shown + "..." : shown;
 }
 
 MessageLanguage message_language(std::string_view preferred) {

@@ -23,5 +23,29 @@ TEST(MessageLanguage, TheFirstLanguageOfTheMessagesThatTheUserWants) {
     for (const auto& c : cases) EXPECT_EQ(message_language(c.preferred), c.language) << c.preferred;
 }
 
+// A refused value as a message shows it: whole where short, cut at a
+// character's bound where long, and never a control character that the
+// terminal would act on.
+TEST(ShownValue, CutAtACharacterAndControlsWrittenOut) {
+    const struct {
+        std::string value, shown;
+    } cases[] = {
+        {"cone", "cone"},
+        {"円すい", "円すい"},
+        {std::string(60, 'a'), std::string(60, 'a')},
+        {std::string(61, 'a'), std::string(60, 'a') + "..."},
+        {std::string(59, 'a') + "円", std::string(59, 'a') + "..."},  // 円 would reach past byte 60
+        {"a\x1b]0;title\x07" "b", "a\\x1B]0;title\\x07b"},
+        {std::string("x\0y", 3), "x\\x00y"},
+        {"tab\there\n\x7f", "tab\\x09here\\x0A\\x7F"},
+        {std::string(70, '\x1b'), [] {
+             std::string shown;
+             for (int i = 0; i < 60; ++i) shown += "\\x1B";
+             return shown + "...";
+         }()},
+    };
+    for (const auto& c : cases) EXPECT_EQ(shown_value(c.value), c.shown) << c.value;
+}
+
 }  // namespace
 }  // namespace soridora
