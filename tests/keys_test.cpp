@@ -69,7 +69,7 @@ TEST(Keys, BadTokensAreNamedWithWhatIsWrong) {
     } cases[] = {
         {"F0", "unknown key 'F0'"},       {"F13", "unknown key 'F13'"},     {"F01", "unknown key 'F01'"},
         {"enter", "unknown key 'enter'"}, {"ab", "unknown key 'ab'"},       {"Close2", "unknown key 'Close2'"},
-        {"\x01", "unknown key '\x01'"},   {"Enterr@5", "unknown key 'Enterr@5'"},
+        {"\x01", "unknown key '\\x01'"},   {"Enterr@5", "unknown key 'Enterr@5'"},
         {"1@", "the count in '1@' must be"}, {"1@x", "the count in '1@x' must be"}, {"1@-1", "the count in '1@-1' must be"},
         {"1@2@3", "the count in '1@2@3' must be"},
     };
