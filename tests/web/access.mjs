@@ -82,6 +82,39 @@ try {
     await context.close();
   }
 
+  // A pace chosen with the mouse gives the keys back to the program: the
+  // next Enter goes on in the menu.  One chosen with the keys leaves the
+  // focus on the control, where the next arrow chooses again.
+  {
+    const { context, page } = await open(desktop);
+    const where = () => page.evaluate(() => ({ focused: document.activeElement?.id, pace: document.getElementById('pace').value }));
+    const byMouse = await within(20, 'desktop: a pace chosen with the mouse, then Enter', (async () => {
+      const before = await where();
+      await page.click('#pace');
+      await page.keyboard.press('ArrowUp');
+      await page.keyboard.press('Enter');
+      // The choice comes from the control's list a moment after the key.
+      await page.waitForFunction(pace => document.getElementById('pace').value !== pace, before.pace, { timeout: 5000 })
+        .catch(() => {});
+      const chosen = await where();
+      await page.keyboard.press('Enter');
+      await idle(page);
+      return { before: before.pace, ...chosen, said: await spoken(page) };
+    })());
+    check(byMouse.focused === 'screen' && byMouse.pace !== byMouse.before && byMouse.said === '角柱',
+          `desktop: after a pace chosen with the mouse the picture has the focus and Enter opens the lesson ` +
+          `(${JSON.stringify(byMouse)})`);
+    const byKeys = await within(20, 'desktop: a pace chosen with the keys', (async () => {
+      await page.focus('#pace');
+      const before = await where();
+      await page.keyboard.press('ArrowUp');
+      return { before: before.pace, ...(await where()) };
+    })());
+    check(byKeys.focused === 'pace' && byKeys.pace !== byKeys.before,
+          `desktop: a pace chosen with the arrow keys keeps the focus on the control (${JSON.stringify(byKeys)})`);
+    await context.close();
+  }
+
   // Without touch the page opens with the focus on the picture, ringless
   // until Tab moves the focus: on a Chromebook, a laptop, a projector.
   for (const [name, width, height] of [['chromebook', 1366, 768], ['laptop', 1280, 800], ['projector', 1920, 1080]]) {
