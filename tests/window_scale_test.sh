@@ -12,8 +12,9 @@ start_soridora "$out/stderr" --scale 16
 size=$(geometry)
 # The picture is shown from memory shared with the display, one piece of the
 # window's size; none besides it, such as a framebuffer of SDL's that the
-# picture never uses.  Counted once the window manager has framed the window
-# and the window is fitted to its frame.
+# picture never uses.  Counted once the window has stopped looking for a
+# window manager's frame (a second after its first frame; none runs here), so
+# that a fit made by then is counted too.
 shared_pieces() { awk -v pid="$pid" 'NR > 1 && $5 == pid && $4 >= 1280 * 800 * 4' /proc/sysvipc/shm | wc -l; }
 wait_for '[ "$(shared_pieces)" -ge 1 ]' "the picture shown from shared memory"
 sleep 1.5
