@@ -17,14 +17,12 @@ int main() {
     // the program starts at its title as it would with none.
     const Result<Settings> asked = read_settings(address_pairs(page_address()), Source::Address);
     if (!asked) page_notice(asked.error().reason);
-    const Settings settings = asked ? *asked : Settings{};
+    Settings settings = asked ? *asked : Settings{};
+    settings.less_motion = page_prefers_less_motion();
     const ChoiceListTaps taps;
     Trace trace;
     RunSettings run;
     run.pass_time = pass_time(settings);
-    // Where the pupil's system asks for less motion, each stage appears at
-    // once, unless the address names a pace.
-    if (page_prefers_less_motion() && !settings.pace && !settings.pass_us) run.pass_time = {};
     show_page_pace(pace_at_pass_time(run.pass_time));
     run.taps = &taps;
     void (*const start)() = lesson_start(settings) ? lesson_start(settings) : START;

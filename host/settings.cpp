@@ -434,6 +434,7 @@ void (*lesson_start(const Settings& settings))() {
 std::chrono::nanoseconds pass_time(const Settings& settings) {
     if (settings.pass_us) return std::chrono::microseconds(*settings.pass_us);
     if (settings.pace) return pass_time_at_pace(*settings.pace);
+    if (settings.less_motion) return std::chrono::nanoseconds(0);
     return settings.headless && !records(settings) ? std::chrono::nanoseconds(0) : kWindowPassTime;
 }
 

@@ -52,6 +52,7 @@ struct Settings {
     bool prompt = false;               // --prompts: the prompts kept in the print look's pictures
     int zoom = 1;                      // --zoom: each pixel of a file's picture an N x N block
     bool svg = false;                  // --svg: an SVG beside each PNG picture
+    bool less_motion = false;          // the pupil's system asks for less motion (a page's browser tells)
 };
 
 // The pairs of a command line (the arguments after the program's name):
@@ -76,8 +77,9 @@ Result<Settings> read_command_line(const std::vector<std::string>& arguments);
 void (*lesson_start(const Settings& settings))();
 
 // The nominal time of one pass of a pause the settings ask for: --pass-us,
-// or --pace on the window's time; headless runs go as fast as they can
-// unless asked, or record at the window's pace.
+// or --pace on the window's time; headless runs, and runs for a system that
+// asks for less motion (each stage at once), go as fast as they can unless
+// asked, or, headless, record at the window's pace.
 std::chrono::nanoseconds pass_time(const Settings& settings);
 
 // --help: the options of the command line, then the window's keys.

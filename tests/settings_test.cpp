@@ -211,5 +211,23 @@ TEST(SettingsReader, PassTimeFollowsThePaceRule) {
     }
 }
 
+// Where the pupil's system asks for less motion, each stage appears at once,
+// unless the address names a pace.
+TEST(SettingsReader, LessMotionShowsEachStageAtOnceUnlessAPaceIsNamed) {
+    using namespace std::chrono_literals;
+    const struct {
+        std::string query;
+        std::chrono::nanoseconds pass_time;
+    } cases[] = {
+        {"", 0us}, {"?solid=cone", 0us}, {"?pace=2", 5us}, {"?pass-us=20", 20us},
+    };
+    for (const auto& c : cases) {
+        Result<Settings> settings = read_settings(address_pairs(c.query), Source::Address);
+        ASSERT_TRUE(settings.ok()) << settings.error().reason;
+        settings->less_motion = true;
+        EXPECT_EQ(pass_time(*settings), c.pass_time) << c.query;
+    }
+}
+
 }  // namespace
 }  // namespace soridora
