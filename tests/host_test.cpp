@@ -60,7 +60,7 @@ TEST(Host, ExitStatusesAndMessages) {
         {{"--headless", "--keys-file", "/"}, kExitUsage, "cannot read the keys from /: is a directory"},
         {{"--headless", "--keys-file", ""}, kExitUsage, "--keys-file needs a file name"},
         {{"--headless", "--keys-file", "/dev/zero"}, kExitUsage, "in --keys-file /dev/zero"},  // a file without end
-        {{"--headless", "--keys", "Enter@" + std::string(80, '0')}, kExitUsage, "unknown key 'Enter@000"},
+        {{"--headless", "--keys", "Enter@" + std::string(80, '0')}, kExitUsage, "is longer than any key of a key list"},
         {{"--headless", "--keys", "1", "--keys-file", "-"}, kExitUsage, "--keys and --keys-file both give the keys"},
         {{"--album", "a", "--headless", "--keys-file", "-"}, kExitUsage, "--album makes its own runs"},
         {{}, kExitNoDisplay, "try --headless"},

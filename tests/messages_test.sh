@@ -106,6 +106,7 @@ cases=(
     "2|$long"
     "2|--headless|--keys-file|$out/missing/keys"
     "2|--headless|--keys-file|$out"
+    "2|--headless|--keys-file|/dev/zero"
     "1|--headless|--png|$out/missing/x.png"
     "1|--headless|--png|$out"
     "1|--headless|--record|$out/missing/x.gif"

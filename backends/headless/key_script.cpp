@@ -13,7 +13,9 @@ Result<std::vector<ScriptedInput>> parse_key_script(std::string_view script) {
         const std::size_t end = std::min(script.find_first_of(kKeyScriptBlanks, start), script.size());
         const std::string word(script.substr(start, end - start));
         start = end;
-        if (word.size() > kLongestKeyToken) return Error{formatted(gettext("unknown key '%s'"), shown_value(word).c_str())};
+        if (word.size() > kLongestKeyToken)
+            return Error{formatted(gettext("'%s' is longer than any key of a key list (%zu characters at most)"),
+                                   shown_value(word).c_str(), kLongestKeyToken)};
         ScriptedInput input;
         std::string token = word;
         if (const auto at = word.find('@', 1); at != std::string::npos) {
