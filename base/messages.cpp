@@ -21,20 +21,20 @@ std::string formatted(const char* format, ...) {
 }
 
 // Control characters are written as \xNN, so that a value never moves the
-// terminal's cursor or sends it a command.
+// terminal's cursor or sends it a command; the cut counts what is shown.
 std::string shown_value(std::string_view value, std::size_t longest) {
-    std::size_t cut = value.size();
-    if (value.size() > longest) {
-        cut = longest;
-        while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
-    }
     std::string shown;
-    for (const char c : value.substr(0, cut)) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) shown += formatted("\\x%02X", byte);
-        else shown += c;
+    for (std::size_t at = 0; at < value.size();) {
+        const auto byte = static_cast<unsigned char>(value[at]);
+        const bool control = byte < 0x20 || byte == 0x7F;
+        std::size_t next = at + 1;
+        while (!control && next < value.size() && (static_cast<unsigned char>(value[next]) & 0xC0) == 0x80) ++next;
+        const std::string piece = control ? formatted("\\x%02X", byte) : std::string(value.substr(at, next - at));
+        if (shown.size() + piece.size() > longest) return shown + "...";
+        shown += piece;
+        at = next;
     }
-    return cut < value.size() ? shown + "..." : shown;
+    return shown;
 }
 
 MessageLanguage message_language(std::string_view preferred) {

@@ -40,7 +40,7 @@ TEST(ShownValue, CutAtACharacterAndControlsWrittenOut) {
         {"tab\there\n\x7f", "tab\\x09here\\x0A\\x7F"},
         {std::string(70, '\x1b'), [] {
              std::string shown;
-             for (int i = 0; i < 60; ++i) shown += "\\x1B";
+             for (int i = 0; i < 15; ++i) shown += "\\x1B";  // 60 bytes shown
              return shown + "...";
          }()},
     };
