@@ -20,8 +20,9 @@ std::string formatted(const char* format, ...) {
     return text;
 }
 
-// Control characters are written as \xNN, so that a value never moves the
-// terminal's cursor or sends it a command; the cut counts what is shown.
+// Control characters are written as \xNN, and U+0080-U+009F as \uNNNN, so
+// that a value never moves the terminal's cursor or sends it a command; the
+// cut counts what is shown.
 std::string shown_value(std::string_view value, std::size_t longest) {
     std::string shown;
     for (std::size_t at = 0; at < value.size();) {
@@ -29,7 +30,11 @@ std::string shown_value(std::string_view value, std::size_t longest) {
         const bool control = byte < 0x20 || byte == 0x7F;
         std::size_t next = at + 1;
         while (!control && next < value.size() && (static_cast<unsigned char>(value[next]) & 0xC0) == 0x80) ++next;
-        const std::string piece = control ? formatted("\\x%02X", byte) : std::string(value.substr(at, next - at));
+        // U+0080-U+009F, the second set of controls, as UTF-8 writes them.
+        const bool wide_control = next == at + 2 && byte == 0xC2 && static_cast<unsigned char>(value[at + 1]) < 0xA0;
+        const std::string piece = control        ? formatted("\\x%02X", byte)
+                                  : wide_control ? formatted("\\u%04X", static_cast<unsigned char>(value[at + 1]))
+                                                 : std::string(value.substr(at, next - at));
         if (shown.size() + piece.size() > longest) return shown + "...";
         shown += piece;
         at = next;

@@ -35,9 +35,9 @@ MessageLanguage message_language(std::string_view preferred);
 // `format` with its values filled in as printf would.
 std::string formatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// A value as a message quotes it: control characters as \xNN, and a long
-// one cut, at a character's bound, to its first `longest` bytes so shown
-// and "...".
+// A value as a message quotes it: control characters as \xNN or \uNNNN,
+// and a long one cut, at a character's bound, to its first `longest` bytes
+// so shown and "...".
 std::string shown_value(std::string_view value, std::size_t longest = 60);
 
 // The longest path a message shows whole: room for a file name as long as a

@@ -38,6 +38,7 @@ TEST(ShownValue, CutAtACharacterAndControlsWrittenOut) {
         {"a\x1b]0;title\x07" "b", "a\\x1B]0;title\\x07b"},
         {std::string("x\0y", 3), "x\\x00y"},
         {"tab\there\n\x7f", "tab\\x09here\\x0A\\x7F"},
+        {"csi\u009b" "31m\u00a0\u00e9", "csi\\u009B31m\u00a0\u00e9"},  // U+009B is a control; U+00A0, U+00E9 are not
         {std::string(70, '\x1b'), [] {
              std::string shown;
              for (int i = 0; i < 15; ++i) shown += "\\x1B";  // 60 bytes shown
